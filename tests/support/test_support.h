@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by every test: the scripted message-box user and the path of
+// the shared test images.
+
+#include <string>
+
+#include "platform/test_answerer.h"
+
+// Installs a ttest_answerer for its lifetime. Any unscripted box fails the
+// current test; expectations left unanswered at the end fail it too.
+class tscripted_messages {
+ public:
+  tscripted_messages();
+  ~tscripted_messages();
+  tscripted_messages(const tscripted_messages&) = delete;
+  tscripted_messages& operator=(const tscripted_messages&) = delete;
+
+  ttest_answerer& user() { return user_; }
+  ttest_answerer* operator->() { return &user_; }
+
+ private:
+  ttest_answerer user_;
+  tmessage_answerer* previous_;
+};
+
+// Full path of a file in the shared test-image folder.
+std::string testdata_path(const std::string& name);
+
+// A fresh, empty temporary folder for this test (removed at exit of the process).
+std::string temp_dir();
