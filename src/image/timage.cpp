@@ -1,0 +1,92 @@
+#include "image/timage.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dialogs/message_box.h"
+
+namespace {
+
+// make_unique would zero-fill and throw; the record reports a short memory
+// itself, and its pixels are undefined until someone writes them.
+template <typename T>
+std::unique_ptr<T[]> try_allocate(long long count) {
+  if (count <= 0) return nullptr;
+  return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<std::size_t>(count)]);
+}
+
+}  // namespace
+
+timage::timage() = default;
+
+timage::timage(int levels) : gray_levels(levels) {}
+
+timage::timage(int rows, int cols) {
+  allocate_image_struct(rows, cols);
+  gray_levels = 256;
+}
+
+timage::timage(int rows, int cols, int levels) {
+  allocate_image_struct(rows, cols);
+  gray_levels = levels;
+}
+
+timage::~timage() { delete_image_struct(); }
+
+int timage::allocate_image_struct(int new_rows, int new_cols) {
+  if (rows != 0) delete_image_struct();
+  // A failed earlier call may have left rows behind with rows == 0.
+  release_rows();
+
+  row_table_ = try_allocate<unsigned char*>(static_cast<long long>(new_rows) + 1);
+  if (!row_table_) {
+    message_puts(4, "timage", "Memory allocationProblem: Rows");
+    return 0;
+  }
+  row_table_[0] = nullptr;
+  try {
+    row_blocks_.reserve(static_cast<std::size_t>(new_rows));
+  } catch (const std::bad_alloc&) {
+    release_rows();
+    message_puts(4, "timage", "Memory allocationProblem: Rows");
+    return 0;
+  }
+  for (int i = 1; i <= new_rows; ++i) {
+    auto row = try_allocate<unsigned char>(static_cast<long long>(new_cols) + 1);
+    if (!row) {
+      release_rows();
+      message_printf(4, "timage", "Memory allocation Problem: Row %d", i);
+      return 0;
+    }
+    row_table_[i] = row.get();
+    row_blocks_.push_back(std::move(row));
+  }
+  pixels = row_table_.get();
+  rows = new_rows;
+  cols = new_rows == 0 ? 0 : new_cols;  // an empty image has no columns either
+  return 1;
+}
+
+void timage::init_image_struct(int value) {
+  if (rows == 0) return;
+  if (value == -1) {
+    for (int i = 1; i <= rows; ++i)
+      for (int j = 1; j <= cols; ++j) pixels[i][j] = static_cast<unsigned char>(((i + j) % 16) + 1);
+    return;
+  }
+  const auto level = static_cast<unsigned char>(std::min(value, gray_levels - 1));
+  for (int i = 1; i <= rows; ++i) std::fill(pixels[i] + 1, pixels[i] + 1 + cols, level);
+}
+
+void timage::delete_image_struct() {
+  if (rows == 0) return;
+  release_rows();
+}
+
+void timage::release_rows() {
+  row_blocks_.clear();
+  row_table_.reset();
+  pixels = nullptr;
+  rows = 0;
+  cols = 0;
+}
