@@ -3,11 +3,22 @@
 
 // Number of coefficients `percent` per cent of rows × cols keeps: the product
 // is formed in extended precision so that an exact integer is not lost to
-// rounding (7.25 % of 100 × 100 keeps 725), then truncated.
+// rounding (7.25 % of 100 × 100 keeps 725), then truncated. A negative or NaN
+// percent keeps 0; a product beyond the unsigned range gives its largest value.
 unsigned decimate_keep_count(float percent, int rows, int cols);
 
 // Keeps exactly `keep` elements of the 1-based rows × cols matrix (the largest
 // magnitudes, with the tie-breaks of the one-pass kept-list algorithm) and
-// sets every other element to 0.0. 1 on success; 0 when the work list cannot
-// be obtained (matrix unchanged, no message).
+// sets every other element to 0.0. keep 0 zeroes everything; keep ≥ rows × cols
+// changes nothing. 1 on success; 0 when the work list cannot be obtained
+// (matrix unchanged, no message).
+//
+// The kept set is exactly that of the one-pass algorithm: fill a list with the
+// first `keep` elements in row-major order, remembering the first entry of
+// strictly smallest magnitude; every later element strictly larger than that
+// magnitude replaces it (the replaced element becomes 0.0), after which the
+// next candidate is the first entry of strictly smallest magnitude, or the new
+// element itself when no entry is strictly smaller than it; every other later
+// element becomes 0.0. Cost O(rows·cols·log keep) instead of a list rescan per
+// replacement.
 int decimate_array(float** matrix, int rows, int cols, unsigned keep);
