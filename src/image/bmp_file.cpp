@@ -1,0 +1,16 @@
+#include "image/bmp_file.h"
+
+std::uint64_t bmp_row_bytes(unsigned bit_count, std::uint64_t width) {
+  return ((bit_count * width + 31) / 32) * 4;
+}
+
+const std::uint8_t* bmp_row_from_top(const tbmp_file& bmp, int row_from_top) {
+  const std::uint64_t stored_row = static_cast<std::uint64_t>(bmp.header.height) - 1 - row_from_top;
+  return bmp.pixel_data.data() + stored_row * bmp_row_bytes(bmp.header.bit_count, bmp.header.width);
+}
+
+int power_n(int base, int exponent) {
+  int result = 1;
+  for (int i = 0; i < exponent; ++i) result *= base;
+  return result;
+}

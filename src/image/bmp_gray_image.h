@@ -1,0 +1,18 @@
+#pragma once
+// From a BMP to the gray image all computation runs on: the gray conversion
+// of each pixel's palette colour, as the image window shows an unstretched BMP.
+
+#include "image/bmp_file.h"
+#include "image/timage.h"
+
+// Allocates `image` (rows = height, cols = width, its gray_levels kept) and
+// fills it; row 1 is the top row of the picture. 1, or 0 after a message.
+int bmp_to_gray_image(const tbmp_file& bmp, timage& image);
+// Copies the pixel indices themselves as levels (for gray-ramp BMPs).
+int bmp_to_level_image(const tbmp_file& bmp, timage& image);
+
+// BMP file -> gray image by conversion.
+int read_gray_image(const char* path, timage& image);
+// A BMP with the gray-ramp table is read as its levels (pixel index = level),
+// any other through the gray conversion.
+int read_gray_levels_or_convert(const char* path, timage& image);

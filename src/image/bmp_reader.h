@@ -1,0 +1,17 @@
+#pragma once
+// Reading an uncompressed BMP with a colour table into a tbmp_file.
+// Every failure is reported in a style-4 "Read BMP" box (or by the file
+// opener) and gives 0.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/bmp_file.h"
+
+// Parses the `size` bytes at `data`. On failure `bmp` holds the header fields
+// parsed so far (the window shows them in its bitmap info) and no table or pixels.
+int parse_bmp(const std::uint8_t* data, std::size_t size, tbmp_file& bmp);
+
+// Opens `path` with open_input_binary_file, reads no more of it than its
+// headers declare, and parses it as parse_bmp does.
+int read_bmp_file(const char* path, tbmp_file& bmp);
