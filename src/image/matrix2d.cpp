@@ -1,0 +1,66 @@
+#include "image/matrix2d.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "dialogs/message_box.h"
+
+namespace {
+
+const char kcaption[] = "UTMATRIX";
+
+}  // namespace
+
+float** matrix2d(int nrl, int nrh, int ncl, int nch) {
+  const long row_count = static_cast<long>(nrh) - nrl + 1;
+  const long col_count = static_cast<long>(nch) - ncl + 1;
+  // The limits count 4 bytes per row pointer, whatever a pointer takes here.
+  if ((row_count + 1) * 4 > kmax_block_bytes) {
+    message_puts(1, kcaption, "Row Size: Attempt to malloc blocksize larger than 64K");
+    return nullptr;
+  }
+  if ((col_count + 1) * static_cast<long>(sizeof(float)) > kmax_block_bytes) {
+    message_puts(1, kcaption, "Col Size: Attempt to malloc blocksize larger than 64K");
+    return nullptr;
+  }
+  // An inverted range would make a negative block size; no such block exists.
+  float** block = row_count >= 0
+                      ? static_cast<float**>(std::malloc((row_count + 2) * sizeof(float*)))
+                      : nullptr;
+  if (block == nullptr) {
+    message_puts(1, kcaption, "Memory allocation 1 failed in matrix2d");
+    return nullptr;
+  }
+  // Every row block keeps its own element 0 and last element, so the rows sit
+  // (cols + 2) floats apart in one allocation.
+  const std::size_t stride = col_count >= 0 ? static_cast<std::size_t>(col_count) + 2 : 0;
+  float* data = stride > 0 ? static_cast<float*>(std::malloc(
+                                 (static_cast<std::size_t>(row_count) * stride + 1) * sizeof(float)))
+                           : nullptr;
+  if (data == nullptr) {
+    std::free(block);
+    message_puts(1, kcaption, "Memory allocation 2 failed in matrix2d");
+    return nullptr;
+  }
+  // block[0] remembers the allocation so that free_matrix2d needs no row.
+  block[0] = data;
+  for (long r = 0; r < row_count; ++r) block[r + 1] = data + (static_cast<long>(r * stride) + 1 - ncl);
+  return block + 1 - nrl;
+}
+
+void init_2d_matrix(float** m, int rows, int cols, float value) {
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) m[i][j] = value;
+}
+
+void free_matrix2d(float** m, int nrl, int /*nrh*/, int /*ncl*/) {
+  if (m == nullptr) return;
+  float** block = m + nrl - 1;
+  std::free(block[0]);
+  std::free(block);
+}
+
+tmatrix2d::tmatrix2d(int rows, int cols)
+    : m_(matrix2d(1, rows, 1, cols)), rows_(m_ ? rows : 0), cols_(m_ ? cols : 0) {}
+
+tmatrix2d::~tmatrix2d() { free_matrix2d(m_, 1, rows_, 1); }

@@ -1,0 +1,32 @@
+#pragma once
+// twavelet_2d_array: the separable 2-D pyramid transform of a 1-based float
+// matrix in place — the full 1-D pyramid along every row, then along every
+// column — its exact reverse, the decimation between them, and the ranges
+// the pipeline reports and the zerotree encoder starts from.
+// Neither the wavelet nor the matrix is owned.
+
+class twavelet;
+
+class twavelet_2d_array {
+ public:
+  twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols);
+  virtual ~twavelet_2d_array() = default;
+
+  // Rows then columns; sets transform_dc, transform_max, transform_min.
+  virtual void transform();
+  // Keeps percent per cent of the coefficients (largest magnitudes), zeroes
+  // the rest; from 99.99 (as a double) upward it does nothing.
+  virtual void decimate(float percent);
+  // Columns then rows; sets inverse_max, inverse_min.
+  virtual void inverse_transform();
+
+  twavelet* wavelet;
+  float** matrix;
+  float transform_dc = 0.0f;
+  float transform_max = 0.0f;
+  float transform_min = 0.0f;
+  float inverse_max = 0.0f;
+  float inverse_min = 0.0f;
+  int rows;
+  int cols;
+};
