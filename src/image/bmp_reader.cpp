@@ -124,8 +124,9 @@ int parse_headers(tbyte_cursor& cursor, tbmp_file& bmp, tbmp_layout& layout) {
   }
   const std::uint32_t full_table = static_cast<std::uint32_t>(power_n(2, h.bit_count));
   if (h.colours_used > full_table) {
-    message_printf(4, kcaption, "%" PRIu32 " colours used is more than %u bits per pixel can index",
-                   h.colours_used, static_cast<unsigned>(h.bit_count));
+    message_printf(4, kcaption, "Colours used (%" PRIu32 ") above the %" PRIu32
+                   " that %u-bit pixels can index", h.colours_used, full_table,
+                   static_cast<unsigned>(h.bit_count));
     return 0;
   }
   layout.colours = h.colours_used != 0 ? h.colours_used : full_table;

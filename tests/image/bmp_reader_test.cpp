@@ -1,0 +1,331 @@
+#include "image/bmp_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "image/bmp_file.h"
+#include "image/bmp_info.h"
+#include "image/bmp_matrix_limit.h"
+#include "bmp_test_bytes.h"
+#include "support/test_support.h"
+
+namespace {
+
+int parse(const std::vector<std::uint8_t>& bytes, tbmp_file& bmp) {
+  return parse_bmp(bytes.data(), bytes.size(), bmp);
+}
+
+std::string write_temp(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  const std::string path = temp_dir() + "/" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+struct treject_case {
+  const char* what;
+  tbmp_fields fields;
+  const char* message;
+};
+
+tbmp_fields with(void (*change)(tbmp_fields&)) {
+  tbmp_fields f = two_by_two_bw();
+  change(f);
+  return f;
+}
+
+}  // namespace
+
+TEST(bmp_reader, rejects_each_bad_header_with_its_message) {
+  const treject_case cases[] = {
+      {"type", with([](tbmp_fields& f) { f.type[1] = 'A'; }), "Not a bitmap image"},
+      {"rle8", with([](tbmp_fields& f) { f.bit_count = 8; f.compression = 1; }),
+       "Compressed images not accepted"},
+      {"bitfields", with([](tbmp_fields& f) { f.compression = 3; }), "Compressed images not accepted"},
+      {"v4 header", with([](tbmp_fields& f) { f.header_size = 108; }),
+       "Info header of 108 bytes not accepted (only 40-byte headers)"},
+      {"core header", with([](tbmp_fields& f) { f.header_size = 12; }),
+       "Info header of 12 bytes not accepted (only 40-byte headers)"},
+      {"top-down", with([](tbmp_fields& f) { f.height = -2; }),
+       "Top-down bitmaps (negative height) not accepted"},
+      {"zero width", with([](tbmp_fields& f) { f.width = 0; }),
+       "Bitmap width and height must be positive (width 0, height 2)"},
+      {"negative width", with([](tbmp_fields& f) { f.width = -3; }),
+       "Bitmap width and height must be positive (width -3, height 2)"},
+      {"zero height", with([](tbmp_fields& f) { f.height = 0; }),
+       "Bitmap width and height must be positive (width 2, height 0)"},
+      {"wide", with([](tbmp_fields& f) { f.width = 65536; }),
+       "Bitmap 65536 x 2 too large (at most 65535 per side)"},
+      {"tall", with([](tbmp_fields& f) { f.height = 2147483647; }),
+       "Bitmap 2 x 2147483647 too large (at most 65535 per side)"},
+      {"0 bits", with([](tbmp_fields& f) { f.bit_count = 0; }),
+       "0 bits per pixel not accepted (only 1, 4 or 8)"},
+      {"2 bits", with([](tbmp_fields& f) { f.bit_count = 2; }),
+       "2 bits per pixel not accepted (only 1, 4 or 8)"},
+      {"16 bits", with([](tbmp_fields& f) { f.bit_count = 16; }),
+       "16 bits per pixel not accepted (only 1, 4 or 8)"},
+      {"24 bits", with([](tbmp_fields& f) { f.bit_count = 24; }),
+       "24 bits per pixel not accepted (only 1, 4 or 8)"},
+      {"32 bits", with([](tbmp_fields& f) { f.bit_count = 32; }),
+       "32 bits per pixel not accepted (only 1, 4 or 8)"},
+      {"3 of 2 colours", with([](tbmp_fields& f) { f.colours_used = 3; }),
+       "Colours used (3) above the 2 that 1-bit pixels can index"},
+      {"huge colour count", with([](tbmp_fields& f) { f.bit_count = 8; f.colours_used = 0xFFFFFFFF; }),
+       "Colours used (4294967295) above the 256 that 8-bit pixels can index"},
+      {"image size below the rows", with([](tbmp_fields& f) { f.image_size = 7; }),
+       "Image size 7 too small for 2 rows of 4 bytes"},
+      {"table cut short", with([](tbmp_fields& f) { f.table.resize(7); f.pixels.clear(); }),
+       "Palette read error"},
+      {"no table at all", with([](tbmp_fields& f) { f.bit_count = 8; f.pixels.clear(); }),
+       "Palette read error"},
+      {"pixels cut short", with([](tbmp_fields& f) { f.pixels.resize(5); }),
+       "Pixel data cut short: 8 bytes declared, 5 in the file"},
+      {"image size beyond the file", with([](tbmp_fields& f) { f.image_size = 100; }),
+       "Pixel data cut short: 100 bytes declared, 8 in the file"},
+  };
+  for (const treject_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tscripted_messages user;
+    user->expect("Read BMP", c.message);
+    tbmp_file bmp;
+    EXPECT_EQ(parse(bmp_bytes(c.fields), bmp), 0);
+    EXPECT_TRUE(bmp.colour_table.empty());
+    EXPECT_TRUE(bmp.pixel_data.empty());
+    ASSERT_EQ(user->shown().size(), 1u);
+    EXPECT_EQ(user->shown()[0].style & 0xF0u, 0x30u);  // style 4: exclamation
+  }
+}
+
+TEST(bmp_reader, rejects_files_too_short_for_their_headers) {
+  const std::vector<std::uint8_t> whole = bmp_bytes(two_by_two_bw());
+  const struct {
+    std::size_t size;
+    const char* message;
+  } cases[] = {
+      {0, "Not a bitmap image"},
+      {2, "Not a bitmap image"},
+      {13, "Not a bitmap image"},
+      {14, "Bitmap info header cut short: the file ends inside it"},
+      {53, "Bitmap info header cut short: the file ends inside it"},
+      {54, "Palette read error"},
+      {61, "Palette read error"},
+      {62, "Pixel data cut short: 8 bytes declared, 0 in the file"},
+      {69, "Pixel data cut short: 8 bytes declared, 7 in the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    tscripted_messages user;
+    user->expect("Read BMP", c.message);
+    tbmp_file bmp;
+    EXPECT_EQ(parse_bmp(whole.data(), c.size, bmp), 0);
+  }
+}
+
+TEST(bmp_reader, failed_read_keeps_the_header_fields_it_got_to) {
+  tscripted_messages user;
+  user->expect("Read BMP", "Palette read error");
+  tbmp_fields f = two_by_two_bw();
+  f.width = 640;
+  f.height = 480;
+  f.bit_count = 8;
+  f.table.clear();
+  f.pixels.clear();
+  tbmp_file bmp;
+  EXPECT_EQ(parse(bmp_bytes(f), bmp), 0);
+  EXPECT_EQ(bmp.header.width, 640);
+  EXPECT_EQ(bmp.header.height, 480);
+  EXPECT_EQ(bmp.header.image_size, 307200u);
+  EXPECT_EQ(bmp.header.colours_used, 256u);
+}
+
+// A 60-byte file that claims 60000 x 60000 8-bit pixels (3.6 GB): it is
+// turned down from the bytes present, before any buffer for them exists.
+TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
+  const std::vector<std::uint8_t> sixty = {
+      'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0,   // file header
+      40, 0, 0, 0,                                       // header size
+      0x60, 0xEA, 0, 0, 0x60, 0xEA, 0, 0,                // 60000 x 60000
+      1, 0, 8, 0,                                        // planes, 8 bits
+      0, 0, 0, 0, 0, 0, 0, 0,                            // no compression, size 0
+      0, 0, 0, 0, 0, 0, 0, 0,                            // resolution
+      1, 0, 0, 0, 0, 0, 0, 0,                            // one colour
+      9, 9, 9, 0,                                        // the colour
+      1, 2};                                             // two pixel bytes
+  ASSERT_EQ(sixty.size(), 60u);
+  const std::string path = write_temp(sixty, "claims_60000.bmp");
+  // In a child process with its address space capped at 512 MB.
+  const auto read_capped = [&path] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t{512} << 20;
+    setrlimit(RLIMIT_AS, &limit);
+    ttest_answerer quiet;
+    quiet.answer_all(IDOK);
+    set_message_answerer(&quiet);
+    tbmp_file bmp;
+    const int result = read_bmp_file(path.c_str(), bmp);
+    const bool told =
+        quiet.shown().size() == 1 &&
+        quiet.shown()[0].text == "Pixel data cut short: 3600000000 bytes declared, 2 in the file";
+    std::_Exit(result == 0 && told ? 0 : 1);
+  };
+  EXPECT_EXIT(read_capped(),
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(bmp_reader, colour_count_and_image_size_follow_the_header) {
+  tscripted_messages user;
+  {
+    // 256 x 256 8-bit, colours used 0: a full 1024-byte table, image size 65536.
+    tbmp_fields f;
+    f.width = 256;
+    f.height = 256;
+    f.bit_count = 8;
+    f.table.assign(1024, 0);
+    f.pixels.assign(65536, 3);
+    tbmp_file bmp;
+    ASSERT_EQ(parse(bmp_bytes(f), bmp), 1);
+    EXPECT_EQ(bmp.colour_table.size(), 256u);
+    EXPECT_EQ(bmp.header.colours_used, 256u);
+    EXPECT_EQ(bmp.header.image_size, 65536u);
+    EXPECT_EQ(bmp.pixel_data.size(), 65536u);
+  }
+  {
+    // Colours used 20 on 8 bits: 80 table bytes, the pixels start right after.
+    tbmp_fields f;
+    f.width = 3;
+    f.height = 2;
+    f.bit_count = 8;
+    f.colours_used = 20;
+    for (int i = 0; i < 20; ++i) f.table.insert(f.table.end(), {std::uint8_t(i), 0, 0, 0});
+    f.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
+    tbmp_file bmp;
+    ASSERT_EQ(parse(bmp_bytes(f), bmp), 1);
+    EXPECT_EQ(bmp.colour_table.size(), 20u);
+    EXPECT_EQ(bmp.colour_table[19].blue, 19);
+    EXPECT_EQ(bmp.header.image_size, 8u);  // width 3 -> 4 bytes a row
+    EXPECT_EQ(bmp.pixel_data, f.pixels);
+  }
+  {
+    // 4 bits, colours used 0: 16 entries; a larger image size than the rows
+    // need is kept whole when the file holds it.
+    tbmp_fields f;
+    f.width = 5;
+    f.height = 1;
+    f.bit_count = 4;
+    f.image_size = 12;
+    f.pixel_offset = 999999;
+    f.table.assign(64, 7);
+    f.pixels.assign(12, 0x21);
+    f.pixels.push_back(0xEE);  // bytes after the image are not part of it
+    tbmp_file bmp;
+    ASSERT_EQ(parse(bmp_bytes(f), bmp), 1);
+    EXPECT_EQ(bmp.colour_table.size(), 16u);
+    EXPECT_EQ(bmp.pixel_data.size(), 12u);
+  }
+  EXPECT_TRUE(user->shown().empty());
+}
+
+TEST(bmp_reader, pixel_indices_come_top_row_first_high_bits_leftmost) {
+  tscripted_messages user;
+  tbmp_file bmp;
+  ASSERT_EQ(parse(bmp_bytes(two_by_two_bw()), bmp), 1);
+  EXPECT_EQ(bmp_index_in_row(bmp_row_from_top(bmp, 0), 1, 0), 1u);
+  EXPECT_EQ(bmp_index_in_row(bmp_row_from_top(bmp, 0), 1, 1), 0u);
+  EXPECT_EQ(bmp_index_in_row(bmp_row_from_top(bmp, 1), 1, 0), 0u);
+  EXPECT_EQ(bmp_index_in_row(bmp_row_from_top(bmp, 1), 1, 1), 1u);
+  const std::uint8_t nibbles[] = {0xAB, 0xC0};
+  EXPECT_EQ(bmp_index_in_row(nibbles, 4, 0), 0xAu);
+  EXPECT_EQ(bmp_index_in_row(nibbles, 4, 1), 0xBu);
+  EXPECT_EQ(bmp_index_in_row(nibbles, 4, 2), 0xCu);
+  const std::uint8_t bits[] = {0x01, 0x80};
+  EXPECT_EQ(bmp_index_in_row(bits, 1, 7), 1u);
+  EXPECT_EQ(bmp_index_in_row(bits, 1, 8), 1u);
+  EXPECT_EQ(bmp_index_in_row(bits, 1, 6), 0u);
+}
+
+TEST(bmp_reader, reads_every_shared_test_image) {
+  const struct {
+    const char* file;
+    int width, height, bits;
+    unsigned colours;
+  } images[] = {
+      {"chelsea_256_gray8.bmp", 256, 256, 8, 256},   {"camera_512_gray8.bmp", 512, 512, 8, 256},
+      {"astronaut_512_color8.bmp", 512, 512, 8, 256}, {"logo_256_color4.bmp", 256, 256, 4, 16},
+      {"horse_512_bw1.bmp", 512, 512, 1, 2},          {"coffee_320x240_color8.bmp", 320, 240, 8, 256},
+      {"gradient_8x8_gray8.bmp", 8, 8, 8, 256},       {"spot_16x16_gray8.bmp", 16, 16, 8, 256},
+      {"flat_64x64_gray8.bmp", 64, 64, 8, 256},       {"odd_13x7_gray8.bmp", 13, 7, 8, 256},
+      {"odd_13x7_color4.bmp", 13, 7, 4, 16},          {"odd_13x7_bw1.bmp", 13, 7, 1, 2},
+  };
+  for (const auto& image : images) {
+    SCOPED_TRACE(image.file);
+    tscripted_messages user;
+    tbmp_file bmp;
+    ASSERT_EQ(read_bmp_file(testdata_path(image.file).c_str(), bmp), 1);
+    EXPECT_EQ(bmp.header.width, image.width);
+    EXPECT_EQ(bmp.header.height, image.height);
+    EXPECT_EQ(bmp.header.bit_count, image.bits);
+    EXPECT_EQ(bmp.colour_table.size(), image.colours);
+    const std::uint64_t row = ((image.bits * image.width + 31) / 32) * 4;
+    EXPECT_EQ(bmp.pixel_data.size(), row * image.height);
+  }
+}
+
+TEST(bmp_reader, file_reading_reports_like_parsing) {
+  std::vector<std::uint8_t> bytes = bmp_bytes(two_by_two_bw());
+  {
+    tscripted_messages user;
+    tbmp_file bmp;
+    ASSERT_EQ(read_bmp_file(write_temp(bytes, "ok.bmp").c_str(), bmp), 1);
+    EXPECT_EQ(bmp.pixel_data, two_by_two_bw().pixels);
+  }
+  {
+    bytes.resize(66);
+    tscripted_messages user;
+    user->expect("Read BMP", "Pixel data cut short: 8 bytes declared, 4 in the file");
+    tbmp_file bmp;
+    EXPECT_EQ(read_bmp_file(write_temp(bytes, "short.bmp").c_str(), bmp), 0);
+  }
+  {
+    tscripted_messages user;
+    user->expect("Open File");
+    tbmp_file bmp;
+    EXPECT_EQ(read_bmp_file((temp_dir() + "/missing.bmp").c_str(), bmp), 0);
+  }
+  {
+    tscripted_messages user;
+    user->expect("Read BMP", "Not a bitmap image");
+    tbmp_file bmp;
+    EXPECT_EQ(read_bmp_file(write_temp({}, "empty.bmp").c_str(), bmp), 0);
+  }
+}
+
+TEST(bmp_reader, power_n_multiplies_and_is_one_for_no_exponent) {
+  EXPECT_EQ(power_n(2, 8), 256);
+  EXPECT_EQ(power_n(2, 1), 2);
+  EXPECT_EQ(power_n(2, 0), 1);
+  EXPECT_EQ(power_n(5, -1), 1);
+  EXPECT_EQ(power_n(3, 4), 81);
+}
+
+TEST(bmp_reader, bitmap_info_shows_four_lines) {
+  tscripted_messages user;
+  user->expect("Bitmap Info", "File: c:\\pics\\a.bmp\r\nWidth: 640\r\nHeight: 480\r\nImage Size: 307200");
+  EXPECT_EQ(show_bmp_info("c:\\pics\\a.bmp", 640, 480, 307200), 1);
+  EXPECT_EQ(user->shown()[0].style & 0xF0u, 0x40u);  // style 2: information
+}
+
+TEST(bmp_reader, matrix_limit_check) {
+  tscripted_messages user;
+  EXPECT_EQ(check_bmp_fits_matrix(16249, 16249), 1);
+  EXPECT_EQ(check_bmp_fits_matrix(1, 1), 1);
+  user->expect("Read BMP", "Image 16250 x 4 does not fit a float matrix (at most 16249 x 16249)");
+  user->expect("Read BMP", "Image 4 x 16250 does not fit a float matrix (at most 16249 x 16249)");
+  EXPECT_EQ(check_bmp_fits_matrix(16250, 4), 0);
+  EXPECT_EQ(check_bmp_fits_matrix(4, 16250), 0);
+}
