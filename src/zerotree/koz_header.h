@@ -1,0 +1,47 @@
+#pragma once
+// The 18-byte header of a zerotree (".koz") file, little-endian:
+//   offset  0  int16    wavelet type (1 Daub4, 2 Daub6, anything else Haar)
+//   offset  2  int32    side N of the N × N coefficient array
+//   offset  6  float32  lowpass value, coefficient (1, 1) of the transform
+//   offset 10  int32    top plane n: the first threshold is 2^n (−1: none)
+//   offset 14  int32    plane total: passes in the symbol stream
+// The file has no magic number, so a reader can only check that the fields
+// describe something decodable before it allocates or loops over them.
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int koz_header_size = 18;
+// Largest side: a float matrix row holds at most 16249 floats.
+constexpr int koz_max_side = 16249;
+// Top planes any encoder can produce: get_threshold gives −1 … 127 for every
+// float; 2^128 is no longer a float, and a larger n would never let the
+// threshold fall below 1.
+constexpr int koz_min_top_plane = -1;
+constexpr int koz_max_top_plane = 127;
+
+struct tkoz_header {
+  std::int16_t wavelet_type = 0;
+  std::int32_t rows = 0;
+  float lowpass = 0.0f;
+  std::int32_t top_plane = -1;
+  std::int32_t bit_plane_total = 0;
+};
+
+// Writes the five fields in order; 1 when all 18 bytes were handed to the stream.
+int write_koz_header(FILE* file, const tkoz_header& header);
+
+// Reads the five fields in order and checks them. A file too short for the
+// header, a side outside 1 … 16249, a top plane outside −1 … 127 or a negative
+// plane total is refused with a "Zerotree Decoding" message naming `file_name`;
+// then 0. A plane total above n + 1 is accepted (the decoder stops when the
+// threshold falls below 1).
+int read_koz_header(FILE* file, const char* file_name, tkoz_header& header);
+
+// The decoder's header report, caption "Zerotree Decoding"; 1 when the user
+// answered OK, 0 on Cancel.
+int report_koz_header(const tkoz_header& header);
+
+// Opens `file_name`, reads and checks its header and shows the report (the
+// `kor info` of a .koz file); 1 on success, 0 after the failure's message.
+int zerotree_file_info(const char* file_name);

@@ -1,0 +1,260 @@
+#include "zerotree/zerotree_encoding.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "dialogs/file_openers.h"
+#include "dialogs/message_box.h"
+#include "image/matrix2d.h"
+#include "image/timage.h"
+#include "wavelet/twavelet.h"
+#include "wavelet/twavelet_2d_array.h"
+#include "zerotree/bit_planes.h"
+#include "zerotree/koz_header.h"
+#include "zerotree/koz_symbols.h"
+#include "zerotree/zerotree_scans.h"
+
+namespace {
+
+const char* const caption = "Zerotree Encoding";
+
+// The output file of one run: closed on every path, and removed unless the
+// run finished writing it, so that a failed run leaves no half file behind.
+class toutput_file {
+ public:
+  explicit toutput_file(const char* name) : name_(name) {}
+  ~toutput_file() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    std::remove(name_);
+  }
+  toutput_file(const toutput_file&) = delete;
+  toutput_file& operator=(const toutput_file&) = delete;
+
+  int open() { return open_output_binary_stream(&file_, name_); }
+  FILE* get() const { return file_; }
+  // Closes the finished file; 0 when anything written was lost.
+  int close() {
+    const bool failed = std::ferror(file_) != 0;
+    const bool close_failed = std::fclose(file_) != 0;
+    file_ = nullptr;
+    if (failed || close_failed) {
+      std::remove(name_);
+      return 0;
+    }
+    return 1;
+  }
+
+ private:
+  const char* name_;
+  FILE* file_ = nullptr;
+};
+
+// |x| > T strictly: significant now. A significant coefficient replaces any IZ
+// its descendants left on it, and makes every ancestor IZ so that none of them
+// is taken for a zerotree root.
+inline void significance_test(tzerotree& map, float** x, int i, int j, float threshold) {
+  const float value = x[i][j];
+  if (std::fabs(value) > threshold) {
+    map.set(i, j, value > 0.0f ? POS : NEG);
+    map.mark_parents(i, j, IZ);
+  }
+}
+
+void test_rectangle(tzerotree& map, float** x, int row_start, int row_end, int col_start, int col_end,
+                    float threshold) {
+  for (int i = row_start; i <= row_end; ++i)
+    for (int j = col_start; j <= col_end; ++j) significance_test(map, x, i, j, threshold);
+}
+
+// Each orientation is marked from its finest band to its coarsest, so every
+// coefficient is tested after all of its descendants.
+void mark_orientation(tscan orientation, tzerotree& map, float** x, int rows, int cols, float threshold) {
+  switch (orientation) {
+    case tscan::upper_right: {
+      int row_end = rows / 2, col_start = cols / 2 + 1, col_end = cols;
+      while (col_end >= 2) {
+        test_rectangle(map, x, 1, row_end, col_start, col_end, threshold);
+        row_end = row_end / 2;
+        col_end = col_end / 2;
+        col_start = col_end / 2 + 1;
+      }
+      break;
+    }
+    case tscan::diagonal: {
+      int row_end = rows, row_start = rows / 2 + 1, col_end = cols, col_start = cols / 2 + 1;
+      while (col_end >= 2) {
+        test_rectangle(map, x, row_start, row_end, col_start, col_end, threshold);
+        row_end = row_end / 2;
+        col_end = col_end / 2;
+        row_start = row_end / 2 + 1;
+        col_start = col_end / 2 + 1;
+      }
+      break;
+    }
+    case tscan::lower_left: {
+      int row_end = rows, row_start = rows / 2 + 1, col_end = cols / 2;
+      while (row_end >= 2) {
+        test_rectangle(map, x, row_start, row_end, 1, col_end, threshold);
+        row_end = row_end / 2;
+        col_end = col_end / 2;
+        row_start = row_end / 2 + 1;
+      }
+      break;
+    }
+  }
+}
+
+void code_scan(tscan scan, tzerotree& map, tsymbol_writer& writer, int rows, int cols) {
+  for_each_scan_band(scan, rows, [&](const tband& band) {
+    const bool finest = is_finest_band(band, rows, cols);
+    for (int i = band.row_start; i <= band.row_end; ++i) {
+      for (int j = band.col_start; j <= band.col_end; ++j) {
+        const short v = map.get(i, j);
+        if (v == POS || v == NEG || v == IZ) {
+          writer.write_symbol(v);
+        } else if (v == 0) {
+          if (finest) {
+            map.set(i, j, IZ);
+            writer.write_symbol(IZ);
+          } else {
+            map.set(i, j, ZR);
+            writer.write_symbol(ZR);
+            map.mark_children(i, j, rows, cols, ZT);
+          }
+        }
+        // ZR or ZT: inside a zerotree already coded.
+      }
+    }
+  });
+}
+
+unsigned char map_picture_pixel(short value, int gray_step) {
+  const long long gray = (static_cast<long long>(value) - 1) * gray_step;
+  return static_cast<unsigned char>(gray < 0 ? 0 : gray > 255 ? 255 : gray);
+}
+
+// Takes the residuals one threshold nearer to zero where the pass found them
+// significant, and draws the pass's map.
+void update(tzerotree& map, float** x, int rows, int cols, float threshold, int gray_step,
+            timage& picture) {
+  for (int i = 1; i <= rows; ++i) {
+    unsigned char* pixel_row = picture.pixels[i];
+    for (int j = 1; j <= cols; ++j) {
+      const short v = map.get(i, j);
+      if (v == POS)
+        x[i][j] = x[i][j] - threshold;
+      else if (v == NEG)
+        x[i][j] = x[i][j] + threshold;
+      pixel_row[j] = map_picture_pixel(v, gray_step);
+    }
+  }
+}
+
+}  // namespace
+
+int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
+                      const char* file_name, timage& result_image, tzerotree_encoder_state& state,
+                      const tzerotree_encoder_hooks& hooks) {
+  const int rows = source.rows;
+  const int cols = source.cols;
+  if (rows <= 0 || cols <= 0) {
+    message_puts(1, caption, "There is no image to encode.");
+    return 0;
+  }
+  if (rows != cols) {
+    message_printf(1, caption,
+                   "The image has %d rows and %d columns. A zerotree file holds square images only "
+                   "(it records one side), so no file is written.",
+                   rows, cols);
+    return 0;
+  }
+
+  toutput_file file(file_name);
+  if (!file.open()) return 0;
+
+  if (!result_image.allocate_image_struct(rows, cols)) return 0;
+  tmatrix2d matrix(rows, cols);
+  if (!matrix) return 0;
+  float** x = matrix.get();
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) x[i][j] = source.pixels[i][j];
+
+  std::unique_ptr<twavelet> wavelet = make_wavelet(settings.wavelet_type);
+  twavelet_2d_array transform(x, wavelet.get(), rows, cols);
+  std::time_t start = std::time(nullptr);
+  transform.transform();
+  const long transform_time = static_cast<long>(std::time(nullptr) - start);
+  message_puts(2, caption, "Transform complete.");
+
+  long decimation_time = 0;
+  if (settings.compression_percent > 0.0f) {
+    start = std::time(nullptr);
+    transform.decimate(settings.compression_percent);
+    decimation_time = static_cast<long>(std::time(nullptr) - start);
+    message_puts(2, caption, "Decimation complete.");
+  }
+  long total_time = transform_time + decimation_time;
+
+  state.zerotree_map.reset();
+  state.zerotree_map = std::make_unique<tzerotree>(rows, cols, short(0));
+  if (state.zerotree_map->values == nullptr) return 0;
+  tzerotree& map = *state.zerotree_map;
+  // Until a pass draws it, the map picture is that of the empty map, so a run
+  // that codes no pass leaves a defined picture.
+  result_image.init_image_struct(map_picture_pixel(0, settings.gray_step));
+
+  // The extremes of the forward transform without (1, 1), before decimation.
+  const float high = std::fabs(transform.transform_max);
+  const float low = std::fabs(transform.transform_min);
+  const float max_abs = high > low ? high : low;
+  int top_plane;
+  float threshold = get_threshold(max_abs, top_plane);
+  const int cap = hooks.max_bit_plane ? hooks.max_bit_plane() : 0;
+  if (cap < 0 || cap > max_bit_plane_cap) {
+    message_printf(1, caption, "Max Bit Plane %d is outside 0 to %d.", cap, max_bit_plane_cap);
+    return 0;
+  }
+  state.bit_plane = 0;
+  state.bit_plane_total = bit_plane_total_for(top_plane, cap);
+  tsymbol_writer writer(file.get());
+
+  message_printf(2, caption, "Max value: %6.2f\r\nThreshold: %6.2f\r\nMax Bit Plane: %d\r\nSelected Max Bit Plane: %d",
+                 max_abs, threshold, top_plane + 1, state.bit_plane_total);
+
+  tkoz_header header;
+  header.wavelet_type = settings.wavelet_type;
+  header.rows = rows;
+  header.lowpass = transform.transform_dc;
+  header.top_plane = top_plane;
+  header.bit_plane_total = state.bit_plane_total;
+  write_koz_header(file.get(), header);
+
+  while (threshold >= 1.0f) {
+    start = std::time(nullptr);
+    map.init(0);
+    state.bit_plane = state.bit_plane + 1;
+    for (tscan orientation : all_scans) {
+      mark_orientation(orientation, map, x, rows, cols, threshold);
+      code_scan(orientation, map, writer, rows, cols);
+    }
+    update(map, x, rows, cols, threshold, settings.gray_step, result_image);
+    total_time += static_cast<long>(std::time(nullptr) - start);
+    if ((settings.show_bit_planes || state.bit_plane >= state.bit_plane_total) && hooks.show)
+      hooks.show(result_image, state.bit_plane, state.bit_plane_total);
+    threshold = threshold / 2.0f;
+    if (state.bit_plane >= state.bit_plane_total) break;
+  }
+  writer.flush();
+
+  if (!file.close()) {
+    message_printf(1, caption, "Problem writing file %s.", file_name);
+    return 0;
+  }
+  message_printf(2, "Zerotree Encoding Time",
+                 "Transform Time:      %ld\r\nDecimation Time:     %ld\r\nTotal Encoding Time: %ld\r\n",
+                 transform_time, decimation_time, total_time);
+  return 1;
+}

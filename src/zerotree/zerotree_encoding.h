@@ -1,0 +1,59 @@
+#pragma once
+// The zerotree encoder: transforms a gray image, optionally keeps only a
+// percentage of the coefficients, and codes the detail coefficients bit plane
+// by bit plane into a ".koz" file (an 18-byte header, then 2-bit symbols).
+// Each pass re-classifies every coefficient by its remaining value on a map
+// cleared at the start of the pass; significant ones are sent as POS/NEG and
+// reduced by the threshold, the rest covered by zerotree symbols.
+//
+// The encoder window and `kor encode` both run this code. The window keeps
+// the settings, the cap (its "Set Max Bit Plane" command), the map picture,
+// and asks for the file name before the run; the caption after the run is
+// compression_caption() of the compression pipeline.
+
+#include <functional>
+#include <memory>
+
+#include "zerotree/tzerotree.h"
+
+class timage;
+
+struct tzerotree_encoder_settings {
+  short wavelet_type = 0;          // 1 Daub4, 2 Daub6, anything else Haar; written to the header
+  float compression_percent = 0;   // per cent of coefficients kept; 0 or less: no decimation
+  int show_bit_planes = 0;         // show the map picture after every pass, not only the last
+  int gray_step = 64;              // map picture gray per map value: (v − 1)·gray_step, clamped
+};
+
+struct tzerotree_encoder_hooks {
+  // The cap on the number of passes, 0 … 32 (0 = all n + 1), asked once per
+  // run when the top plane is known. Unset means no cap.
+  std::function<int()> max_bit_plane;
+  // The display hook: the map picture of the pass just coded (the run's
+  // result_image), the pass number and the plane total. Called after every
+  // pass when show_bit_planes is set, otherwise after the last one only;
+  // never when no pass is coded.
+  std::function<void(const timage& map_picture, int bit_plane, int bit_plane_total)> show;
+};
+
+// What a run leaves in its window: the map of the last pass, the last pass
+// number and the plane total.
+struct tzerotree_encoder_state {
+  std::unique_ptr<tzerotree> zerotree_map;
+  int bit_plane = 0;
+  int bit_plane_total = 0;
+};
+
+// Encodes `source` into `file_name`. Reports through message boxes, in order:
+// "Transform complete.", "Decimation complete." (only when decimating), the
+// max value / threshold / plane report, and the three times ("Zerotree
+// Encoding Time"). `result_image` receives the map picture (source size).
+//
+// 1 when the file was written. 0 after the user was told: an empty source; a
+// source whose row and column counts differ (the file records one side only;
+// refused before the file is created); a file that cannot be created; a cap
+// outside 0 … 32; an allocation failure; a write error. A file created by a
+// failed run is removed.
+int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
+                      const char* file_name, timage& result_image, tzerotree_encoder_state& state,
+                      const tzerotree_encoder_hooks& hooks = {});
