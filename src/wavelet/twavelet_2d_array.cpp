@@ -1,0 +1,200 @@
+#include "wavelet/twavelet_2d_array.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "image/vectors.h"
+#include "wavelet/decimate_array.h"
+#include "wavelet/twavelet.h"
+#include "wavelet/twavelet_levels.h"
+
+// Both passes run on blocks of kwavelet_lanes rows or columns copied into a
+// lane-interleaved buffer, so a column pass walks the matrix row by row and
+// every level works on contiguous memory. Each lane follows the wavelet's own
+// pyramid and sums exactly as one filter call on that signal would, so the
+// result equals the row-by-row, column-by-column transform to the bit.
+
+namespace {
+
+constexpr int L = kwavelet_lanes;
+
+struct tfree_deleter {
+  void operator()(float* p) const { std::free(p); }
+};
+using tfloat_buffer = std::unique_ptr<float, tfree_deleter>;
+
+tfloat_buffer allocate_buffer(long count) {
+  return tfloat_buffer(static_cast<float*>(std::malloc(count * sizeof(float))));
+}
+
+// Two lane-interleaved buffers of n samples: the signals and a level's output.
+class tblock {
+ public:
+  explicit tblock(int n) : n_(n), data_(allocate_buffer(2L * std::max(n, 1) * L)) {}
+  explicit operator bool() const { return data_ != nullptr; }
+  float* signals() const { return data_.get(); }
+  float* scratch() const { return data_.get() + static_cast<long>(n_) * L; }
+
+ private:
+  int n_;
+  tfloat_buffer data_;
+};
+
+// 1 when the level runs; a refused level leaves the lanes unchanged and, when
+// too long, shows the refusal once per signal as separate filter calls would.
+int level_runs(const twavelet& w, int m, int signals) {
+  if (m < w.coefficient_count) return 0;
+  if (m > kmax_d_vector_length) {
+    for (int s = 0; s < signals; ++s) report_level_too_long(m);
+    return 0;
+  }
+  return 1;
+}
+
+void forward_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
+  for (int m = n; m >= w.coarsest_length(); m /= 2) {
+    if (!level_runs(w, m, signals)) continue;
+    forward_wavelet_level(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), m, L);
+    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(m) * L * sizeof(float));
+  }
+}
+
+void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
+  for (long m = w.coarsest_length(); m <= n; m *= 2) {
+    const int len = static_cast<int>(m);
+    if (!level_runs(w, len, signals)) continue;
+    inverse_wavelet_level(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), len, L);
+    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(len) * L * sizeof(float));
+  }
+}
+
+using tpyramid = void (*)(const twavelet&, const tblock&, int, int);
+
+// Rows r0 .. r0 + count - 1 of the matrix as lanes; unused lanes hold zeros.
+void gather_rows(float** m, int r0, int count, int cols, float* buf) {
+  if (count < L) std::fill(buf, buf + static_cast<long>(cols) * L, 0.0f);
+  for (int l = 0; l < count; ++l) {
+    const float* row = m[r0 + l];
+    for (int j = 1; j <= cols; ++j) buf[static_cast<long>(j - 1) * L + l] = row[j];
+  }
+}
+
+void scatter_rows(float** m, int r0, int count, int cols, const float* buf) {
+  for (int l = 0; l < count; ++l) {
+    float* row = m[r0 + l];
+    for (int j = 1; j <= cols; ++j) row[j] = buf[static_cast<long>(j - 1) * L + l];
+  }
+}
+
+void gather_columns(float** m, int c0, int count, int rows, float* buf) {
+  for (int i = 1; i <= rows; ++i) {
+    float* lanes = buf + static_cast<long>(i - 1) * L;
+    std::memcpy(lanes, &m[i][c0], count * sizeof(float));
+    if (count < L) std::fill(lanes + count, lanes + L, 0.0f);
+  }
+}
+
+void scatter_columns(float** m, int c0, int count, int rows, const float* buf) {
+  for (int i = 1; i <= rows; ++i)
+    std::memcpy(&m[i][c0], buf + static_cast<long>(i - 1) * L, count * sizeof(float));
+}
+
+// Without block memory the rows are filtered in place one by one.
+void row_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward) {
+  tblock b(cols);
+  if (!b) {
+    for (int i = 1; i <= rows; ++i) {
+      if (forward)
+        w.transform(m[i], cols);
+      else
+        w.inverse_transform(m[i], cols);
+    }
+    return;
+  }
+  for (int r0 = 1; r0 <= rows; r0 += L) {
+    const int count = std::min(L, rows - r0 + 1);
+    gather_rows(m, r0, count, cols, b.signals());
+    pyramid(w, b, cols, count);
+    scatter_rows(m, r0, count, cols, b.signals());
+  }
+}
+
+// Without block memory each column goes through one float vector; if even
+// that cannot be had, the allocator has said so and the pass is skipped.
+void column_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward) {
+  tblock b(rows);
+  if (!b) {
+    float* v = allocate_f_vector(1, rows);
+    if (v == nullptr) return;
+    for (int j = 1; j <= cols; ++j) {
+      for (int i = 1; i <= rows; ++i) v[i] = m[i][j];
+      if (forward)
+        w.transform(v, rows);
+      else
+        w.inverse_transform(v, rows);
+      for (int i = 1; i <= rows; ++i) m[i][j] = v[i];
+    }
+    free_f_vector(v, 1);
+    return;
+  }
+  for (int c0 = 1; c0 <= cols; c0 += L) {
+    const int count = std::min(L, cols - c0 + 1);
+    gather_columns(m, c0, count, rows, b.signals());
+    pyramid(w, b, rows, count);
+    scatter_columns(m, c0, count, rows, b.signals());
+  }
+}
+
+}  // namespace
+
+twavelet_2d_array::twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols)
+    : wavelet(wavelet), matrix(matrix), rows(rows), cols(cols) {}
+
+void twavelet_2d_array::transform() {
+  if (rows < 1 || cols < 1) return;
+  row_pass(matrix, rows, cols, *wavelet, forward_pyramid, true);
+  column_pass(matrix, rows, cols, *wavelet, forward_pyramid, true);
+
+  transform_dc = matrix[1][1];
+  if (rows == 1 && cols == 1) {
+    transform_max = transform_min = 0.0f;
+    return;
+  }
+  // Element (1, 1) is left out; a single column starts from (2, 1).
+  float hi = cols > 1 ? matrix[1][2] : matrix[2][1];
+  float lo = hi;
+  for (int i = 1; i <= rows; ++i) {
+    const float* row = matrix[i];
+    for (int j = (i == 1) ? 2 : 1; j <= cols; ++j) {
+      if (row[j] > hi) hi = row[j];
+      if (row[j] < lo) lo = row[j];
+    }
+  }
+  transform_max = hi;
+  transform_min = lo;
+}
+
+void twavelet_2d_array::decimate(float percent) {
+  if (static_cast<double>(percent) >= 99.99) return;
+  decimate_array(matrix, rows, cols, decimate_keep_count(percent, rows, cols));
+}
+
+void twavelet_2d_array::inverse_transform() {
+  if (rows < 1 || cols < 1) return;
+  column_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
+  row_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
+
+  float hi = matrix[1][1];
+  float lo = hi;
+  for (int i = 1; i <= rows; ++i) {
+    const float* row = matrix[i];
+    for (int j = 1; j <= cols; ++j) {
+      if (row[j] > hi) hi = row[j];
+      if (row[j] < lo) lo = row[j];
+    }
+  }
+  inverse_max = hi;
+  inverse_min = lo;
+}
