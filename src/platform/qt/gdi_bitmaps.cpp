@@ -1,0 +1,95 @@
+// Bitmaps: blank ones of a given size, and ones decoded from device-independent
+// pixel rows (1, 4 or 8 bits per pixel with a colour table, uncompressed).
+// The pixel rows usually come straight from a BMP file, so nothing here reads
+// past the bytes the header says are there, and sizes are capped.
+
+#include <QImage>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/qt/gdi_objects.h"
+#include "platform/qt/gdi_context.h"
+
+namespace {
+
+bool acceptable_size(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && width <= gdi_max_bitmap_side && height <= gdi_max_bitmap_side &&
+         width * height <= gdi_max_bitmap_pixels;
+}
+
+HBITMAP register_bitmap(QImage image) {
+  if (image.isNull()) return nullptr;  // out of memory
+  auto object = std::make_shared<tgdi_data>();
+  object->kind = tgdi_kind::bitmap;
+  object->image = std::move(image);
+  return gdi_register(std::move(object));
+}
+
+QImage blank_image(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (!image.isNull()) image.fill(Qt::white);
+  return image;
+}
+
+// The colour table sits right after the 40-byte header, whatever the header's
+// own size field claims.
+const RGBQUAD* colour_table(const BITMAPINFO* info) {
+  return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(info) +
+                                          sizeof(BITMAPINFOHEADER));
+}
+
+}  // namespace
+
+HBITMAP CreateCompatibleBitmap(HDC model, int width, int height) {
+  if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
+  if (width < 0 || height < 0) return nullptr;
+  if (width == 0 || height == 0) return register_bitmap(blank_image(1, 1));
+  if (!acceptable_size(width, height)) return nullptr;
+  return register_bitmap(blank_image(width, height));
+}
+
+HBITMAP CreateDIBitmap(HDC model, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+  if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
+  if (header == nullptr) return nullptr;
+  const std::int64_t width = header->biWidth;
+  const std::int64_t height = std::llabs(static_cast<std::int64_t>(header->biHeight));
+  if (!acceptable_size(width, height)) return nullptr;
+  if ((init & CBM_INIT) == 0) return register_bitmap(blank_image(static_cast<int>(width), static_cast<int>(height)));
+
+  if (bits == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return nullptr;
+  const BITMAPINFOHEADER& format = info->bmiHeader;
+  const unsigned bit_count = format.biBitCount;
+  if (format.biCompression != BI_RGB || (bit_count != 1 && bit_count != 4 && bit_count != 8)) return nullptr;
+
+  const std::int64_t stride = (bit_count * width + 31) / 32 * 4;
+  const std::int64_t needed = stride * height;
+  if (format.biSizeImage != 0 && format.biSizeImage < needed) return nullptr;
+
+  const std::uint32_t full_table = 1u << bit_count;
+  const std::uint32_t table_size = format.biClrUsed == 0 || format.biClrUsed > full_table ? full_table : format.biClrUsed;
+  QRgb colours[256];
+  const RGBQUAD* table = colour_table(info);
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    // Indices past the table draw black.
+    colours[i] = i < table_size ? qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue) : qRgb(0, 0, 0);
+  }
+
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;
+  const bool bottom_up = header->biHeight > 0;
+  const auto* data = static_cast<const unsigned char*>(bits);
+  const unsigned mask = full_table - 1;
+  const unsigned per_byte = 8 / bit_count;
+  for (std::int64_t row = 0; row < height; ++row) {
+    const unsigned char* source = data + row * stride;
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(bottom_up ? height - 1 - row : row)));
+    for (std::int64_t x = 0; x < width; ++x) {
+      unsigned byte = source[x / per_byte];
+      unsigned shift = 8 - bit_count * (1 + static_cast<unsigned>(x % per_byte));
+      target[x] = colours[(byte >> shift) & mask];
+    }
+  }
+  return register_bitmap(std::move(image));
+}
