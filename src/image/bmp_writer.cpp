@@ -1,5 +1,7 @@
 #include "image/bmp_writer.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 
@@ -94,8 +96,10 @@ int write_gray_bmp(const char* path, const timage& image) {
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
   const bool closed = std::fclose(raw) == 0;
   if (!written || !closed) {
-    // A cut-short BMP would read as a damaged picture later; leave none.
-    std::remove(path);
+    // A cut-short BMP would read as a damaged picture later; leave none. Only
+    // a plain file is ours to remove (never a device such as /dev/full).
+    struct stat info {};
+    if (::stat(path, &info) == 0 && S_ISREG(info.st_mode)) std::remove(path);
     message_printf(4, kcaption, "Problem writing file %s.", path);
     return 0;
   }
