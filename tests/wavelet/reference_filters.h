@@ -7,10 +7,14 @@
 
 namespace reference {
 
+// Longest level the double work vector of the defining loop can hold.
+constexpr int kmax_level = 8124;
+
 // One forward level as the defining double loop; an odd length keeps its
-// last sample. 0 (unchanged) when n < count.
+// last sample. 0 (unchanged) when n < count or the work vector is refused
+// (the refusal's message is not shown here).
 inline int filter(const double* c, int count, float* a, int n) {
-  if (n < count) return 0;
+  if (n < count || n > kmax_level) return 0;
   std::vector<double> w(n + 1);
   const int h = n / 2;
   for (int i = 1; i <= h; ++i) {
@@ -34,7 +38,7 @@ inline int filter(const double* c, int count, float* a, int n) {
 }
 
 inline int transpose_filter(const double* c, int count, float* a, int n) {
-  if (n < count) return 0;
+  if (n < count || n > kmax_level) return 0;
   std::vector<double> w(n + 1);
   const int h = n / 2;
   for (int i = 1; i <= n; ++i) {
