@@ -1,0 +1,22 @@
+#pragma once
+// One call per question to the user: each builds its dialog, runs it modally
+// and destroys it. All return 1 for OK (or a chosen file) and 0 otherwise, and
+// leave the caller's value untouched unless the user confirmed.
+
+#include "platform/win_types.h"
+
+// Edits `text` (a buffer of `max_len` bytes); the prompt is "Enter new <name>:".
+int string_dialog(HWND owner, const char* title, const char* name, int max_len, char* text);
+// `value` is a float for value_type 0 and an int for value_type 1.
+int numeric_dialog(HWND owner, const char* title, const char* prompt, int width, int decimals, int value_type,
+                   int check_range, float max_value, float min_value, void* value);
+int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value);
+
+// Modes of get_file_name_dlg.
+constexpr int file_dlg_open = 0;
+constexpr int file_dlg_save = 1;  // asks before replacing a file
+constexpr int file_dlg_open_multiple = 2;
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode);
+
+// `color` changes only when the user chose one.
+void get_rgb_color(HWND owner, COLORREF* color);

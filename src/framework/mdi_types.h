@@ -1,0 +1,23 @@
+#pragma once
+// The small records of the MDI layer: the kinds of child window the frame can
+// open, and a manager's record of one live child.
+
+#include "platform/handles.h"
+
+class tmdi_child_window;
+
+// One openable kind: the command that opens it, its window class and the
+// title a new window gets first. The start-up code owns the nodes.
+struct tmdi_type_list_tag {
+  int command_id;
+  const char* class_name;
+  const char* title;
+  tmdi_type_list_tag* next;  // null ends the list
+};
+
+// A registered child window and the object that serves it (owned by the
+// manager that keeps the record).
+struct child_window_struct {
+  HWND hwnd;
+  tmdi_child_window* window;
+};
