@@ -11,7 +11,7 @@
 #include "wavelet/twavelet_2d_array.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_symbols.h"
-#include "zerotree/zerotree_scans.h"
+#include "zerotree/zerotree_pass.h"
 
 namespace {
 
@@ -40,9 +40,6 @@ class tdecoder_run {
   int run();
 
  private:
-  // Reads one pass into the map; 0 when the data ends inside it.
-  int read_pass();
-  void accumulate(float threshold);
   // Inverse-transforms the sums of the first `planes` passes into the image
   // and hands it to the display hook.
   void rebuild(int planes);
@@ -81,7 +78,7 @@ int tdecoder_run::run() {
   while (threshold >= 1.0f) {
     state_.zerotree_map->init(0);
     const int pass = state_.bit_plane + 1;
-    if (!read_pass()) {
+    if (!decode_pass(*state_.zerotree_map, reader_, n_)) {
       state_.data_ended_in_pass = pass;
       message_printf(4, "Zerotree Decoding",
                      "The data of %s ends in bit plane %d of %d.\r\n"
@@ -91,7 +88,7 @@ int tdecoder_run::run() {
       return 1;
     }
     state_.bit_plane = pass;
-    accumulate(threshold);
+    accumulate_pass(*state_.zerotree_map, sum_.get(), n_, threshold);
     if (show_progressive_ || pass >= total) rebuild(pass);
     threshold = threshold / 2.0f;
     if (pass >= total) break;
@@ -100,43 +97,6 @@ int tdecoder_run::run() {
   // below 1; the last state is still shown.
   if (rebuilt_planes_ != state_.bit_plane) rebuild(state_.bit_plane);
   return 1;
-}
-
-int tdecoder_run::read_pass() {
-  tzerotree& map = *state_.zerotree_map;
-  for (tscan scan : all_scans) {
-    bool ended = false;
-    for_each_scan_band(scan, n_, [&](const tband& band) {
-      for (int i = band.row_start; i <= band.row_end && !ended; ++i) {
-        for (int j = band.col_start; j <= band.col_end; ++j) {
-          if (map.get(i, j) != 0) continue;  // under a zerotree root of this pass
-          short symbol;
-          if (!reader_.read_symbol(symbol)) {
-            ended = true;
-            break;
-          }
-          map.set(i, j, symbol);
-          if (symbol == ZR) map.mark_children(i, j, n_, n_, ZT);
-        }
-      }
-    });
-    if (ended) return 0;
-  }
-  return 1;
-}
-
-void tdecoder_run::accumulate(float threshold) {
-  tzerotree& map = *state_.zerotree_map;
-  float** s = sum_.get();
-  for (int i = 1; i <= n_; ++i) {
-    for (int j = 1; j <= n_; ++j) {
-      const short v = map.get(i, j);
-      if (v == POS)
-        s[i][j] = s[i][j] + threshold;
-      else if (v == NEG)
-        s[i][j] = s[i][j] - threshold;
-    }
-  }
 }
 
 void tdecoder_run::rebuild(int planes) {

@@ -14,7 +14,7 @@
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/koz_symbols.h"
-#include "zerotree/zerotree_scans.h"
+#include "zerotree/zerotree_pass.h"
 
 namespace {
 
@@ -51,107 +51,6 @@ class toutput_file {
   const char* name_;
   FILE* file_ = nullptr;
 };
-
-// |x| > T strictly: significant now. A significant coefficient replaces any IZ
-// its descendants left on it, and makes every ancestor IZ so that none of them
-// is taken for a zerotree root.
-inline void significance_test(tzerotree& map, float** x, int i, int j, float threshold) {
-  const float value = x[i][j];
-  if (std::fabs(value) > threshold) {
-    map.set(i, j, value > 0.0f ? POS : NEG);
-    map.mark_parents(i, j, IZ);
-  }
-}
-
-void test_rectangle(tzerotree& map, float** x, int row_start, int row_end, int col_start, int col_end,
-                    float threshold) {
-  for (int i = row_start; i <= row_end; ++i)
-    for (int j = col_start; j <= col_end; ++j) significance_test(map, x, i, j, threshold);
-}
-
-// Each orientation is marked from its finest band to its coarsest, so every
-// coefficient is tested after all of its descendants.
-void mark_orientation(tscan orientation, tzerotree& map, float** x, int rows, int cols, float threshold) {
-  switch (orientation) {
-    case tscan::upper_right: {
-      int row_end = rows / 2, col_start = cols / 2 + 1, col_end = cols;
-      while (col_end >= 2) {
-        test_rectangle(map, x, 1, row_end, col_start, col_end, threshold);
-        row_end = row_end / 2;
-        col_end = col_end / 2;
-        col_start = col_end / 2 + 1;
-      }
-      break;
-    }
-    case tscan::diagonal: {
-      int row_end = rows, row_start = rows / 2 + 1, col_end = cols, col_start = cols / 2 + 1;
-      while (col_end >= 2) {
-        test_rectangle(map, x, row_start, row_end, col_start, col_end, threshold);
-        row_end = row_end / 2;
-        col_end = col_end / 2;
-        row_start = row_end / 2 + 1;
-        col_start = col_end / 2 + 1;
-      }
-      break;
-    }
-    case tscan::lower_left: {
-      int row_end = rows, row_start = rows / 2 + 1, col_end = cols / 2;
-      while (row_end >= 2) {
-        test_rectangle(map, x, row_start, row_end, 1, col_end, threshold);
-        row_end = row_end / 2;
-        col_end = col_end / 2;
-        row_start = row_end / 2 + 1;
-      }
-      break;
-    }
-  }
-}
-
-void code_scan(tscan scan, tzerotree& map, tsymbol_writer& writer, int rows, int cols) {
-  for_each_scan_band(scan, rows, [&](const tband& band) {
-    const bool finest = is_finest_band(band, rows, cols);
-    for (int i = band.row_start; i <= band.row_end; ++i) {
-      for (int j = band.col_start; j <= band.col_end; ++j) {
-        const short v = map.get(i, j);
-        if (v == POS || v == NEG || v == IZ) {
-          writer.write_symbol(v);
-        } else if (v == 0) {
-          if (finest) {
-            map.set(i, j, IZ);
-            writer.write_symbol(IZ);
-          } else {
-            map.set(i, j, ZR);
-            writer.write_symbol(ZR);
-            map.mark_children(i, j, rows, cols, ZT);
-          }
-        }
-        // ZR or ZT: inside a zerotree already coded.
-      }
-    }
-  });
-}
-
-unsigned char map_picture_pixel(short value, int gray_step) {
-  const long long gray = (static_cast<long long>(value) - 1) * gray_step;
-  return static_cast<unsigned char>(gray < 0 ? 0 : gray > 255 ? 255 : gray);
-}
-
-// Takes the residuals one threshold nearer to zero where the pass found them
-// significant, and draws the pass's map.
-void update(tzerotree& map, float** x, int rows, int cols, float threshold, int gray_step,
-            timage& picture) {
-  for (int i = 1; i <= rows; ++i) {
-    unsigned char* pixel_row = picture.pixels[i];
-    for (int j = 1; j <= cols; ++j) {
-      const short v = map.get(i, j);
-      if (v == POS)
-        x[i][j] = x[i][j] - threshold;
-      else if (v == NEG)
-        x[i][j] = x[i][j] + threshold;
-      pixel_row[j] = map_picture_pixel(v, gray_step);
-    }
-  }
-}
 
 }  // namespace
 
@@ -204,7 +103,7 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
   tzerotree& map = *state.zerotree_map;
   // Until a pass draws it, the map picture is that of the empty map, so a run
   // that codes no pass leaves a defined picture.
-  result_image.init_image_struct(map_picture_pixel(0, settings.gray_step));
+  draw_map_picture(map, settings.gray_step, result_image);
 
   // The extremes of the forward transform without (1, 1), before decimation.
   const float high = std::fabs(transform.transform_max);
@@ -236,11 +135,9 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
     start = std::time(nullptr);
     map.init(0);
     state.bit_plane = state.bit_plane + 1;
-    for (tscan orientation : all_scans) {
-      mark_orientation(orientation, map, x, rows, cols, threshold);
-      code_scan(orientation, map, writer, rows, cols);
-    }
-    update(map, x, rows, cols, threshold, settings.gray_step, result_image);
+    encode_pass(map, x, rows, cols, threshold, writer);
+    update_residuals(map, x, rows, cols, threshold);
+    draw_map_picture(map, settings.gray_step, result_image);
     total_time += static_cast<long>(std::time(nullptr) - start);
     if ((settings.show_bit_planes || state.bit_plane >= state.bit_plane_total) && hooks.show)
       hooks.show(result_image, state.bit_plane, state.bit_plane_total);

@@ -1,0 +1,144 @@
+#include "zerotree/koz_header.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/test_support.h"
+#include "zerotree_fixtures.h"
+
+namespace {
+
+tbytes header_bytes(const tkoz_header& header) {
+  tstream out(std::tmpfile());
+  EXPECT_EQ(write_koz_header(out.get(), header), 1);
+  return contents_of(out.get());
+}
+
+tkoz_header sample_header() {
+  tkoz_header h;
+  h.wavelet_type = 2;
+  h.rows = 512;
+  h.lowpass = 1.5f;  // 0x3FC00000
+  h.top_plane = 16;
+  h.bit_plane_total = 9;
+  return h;
+}
+
+}  // namespace
+
+TEST(koz_header, is_eighteen_little_endian_bytes_in_field_order) {
+  const tbytes expected = {0x02, 0x00,                            // wavelet type
+                           0x00, 0x02, 0x00, 0x00,                // side 512
+                           0x00, 0x00, 0xC0, 0x3F,                // lowpass 1.5f
+                           0x10, 0x00, 0x00, 0x00,                // top plane 16
+                           0x09, 0x00, 0x00, 0x00};               // plane total 9
+  EXPECT_EQ(header_bytes(sample_header()), expected);
+
+  tkoz_header flat;
+  flat.wavelet_type = 0;
+  flat.rows = 64;
+  flat.lowpass = -2.0f;  // 0xC0000000
+  flat.top_plane = -1;
+  flat.bit_plane_total = 0;
+  const tbytes flat_expected = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+  EXPECT_EQ(header_bytes(flat), flat_expected);
+}
+
+TEST(koz_header, reads_back_what_was_written) {
+  tkoz_header edge;
+  edge.wavelet_type = -7;  // any code: read as written, the decoder takes it for Haar
+  edge.rows = koz_max_side;
+  edge.lowpass = -0.0f;
+  edge.top_plane = koz_max_top_plane;
+  edge.bit_plane_total = 1000;  // above n + 1 is accepted
+  for (const tkoz_header& h : {sample_header(), edge}) {
+    tstream in = stream_of(header_bytes(h));
+    tkoz_header read;
+    ASSERT_EQ(read_koz_header(in.get(), "x.koz", read), 1);
+    EXPECT_EQ(read.wavelet_type, h.wavelet_type);
+    EXPECT_EQ(read.rows, h.rows);
+    EXPECT_EQ(std::signbit(read.lowpass), std::signbit(h.lowpass));
+    EXPECT_EQ(read.lowpass, h.lowpass);
+    EXPECT_EQ(read.top_plane, h.top_plane);
+    EXPECT_EQ(read.bit_plane_total, h.bit_plane_total);
+  }
+}
+
+TEST(koz_header, refuses_fields_that_describe_nothing_decodable) {
+  struct tcase {
+    const char* what;
+    int rows, top_plane, total;
+    const char* message;
+  };
+  const tcase cases[] = {
+      {"side 0", 0, 5, 3, "bad.koz is not a zerotree file: Rows 0 is outside 1 to 16249."},
+      {"negative side", -512, 5, 3, "bad.koz is not a zerotree file: Rows -512 is outside 1 to 16249."},
+      {"side above the matrix limit", 16250, 5, 3,
+       "bad.koz is not a zerotree file: Rows 16250 is outside 1 to 16249."},
+      {"huge side", 0x7FFFFFFF, 5, 3, "bad.koz is not a zerotree file: Rows 2147483647 is outside 1 to 16249."},
+      {"top plane below -1", 8, -2, 0, "bad.koz is not a zerotree file: Max Bit Plane -1 is outside 0 to 128."},
+      {"top plane beyond a float", 8, 128, 3,
+       "bad.koz is not a zerotree file: Max Bit Plane 129 is outside 0 to 128."},
+      {"top plane far beyond", 8, 0x7FFFFFFF, 3,
+       "bad.koz is not a zerotree file: Max Bit Plane 2147483648 is outside 0 to 128."},
+      {"negative plane total", 8, 5, -1, "bad.koz is not a zerotree file: Bit Plane Total -1 is negative."},
+  };
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tscripted_messages user;
+    user->expect("Zerotree Decoding", c.message);
+    tkoz_header h = sample_header();
+    h.rows = c.rows;
+    h.top_plane = c.top_plane;
+    h.bit_plane_total = c.total;
+    tstream in = stream_of(header_bytes(h));
+    tkoz_header read;
+    read.rows = 77;
+    EXPECT_EQ(read_koz_header(in.get(), "bad.koz", read), 0);
+    EXPECT_EQ(read.rows, 77);  // left as it was
+  }
+}
+
+TEST(koz_header, refuses_a_file_too_short_for_it) {
+  for (std::size_t size : {0u, 1u, 17u}) {
+    tscripted_messages user;
+    user->expect("Zerotree Decoding", "short.koz is not a zerotree file: it holds " + std::to_string(size) +
+                                          " bytes, the header needs 18.");
+    tbytes bytes = header_bytes(sample_header());
+    bytes.resize(size);
+    tstream in = stream_of(bytes);
+    tkoz_header read;
+    EXPECT_EQ(read_koz_header(in.get(), "short.koz", read), 0);
+  }
+}
+
+TEST(koz_header, report_shows_the_five_fields) {
+  tscripted_messages user;
+  user->expect("Zerotree Decoding",
+               "Wavelet Type: 2\r\nRows: 512\r\nLowpass Value:   1.5000\r\nMax Bit Plane: 17\r\n"
+               "Bit Plane Total: 9\r\n",
+               IDCANCEL);
+  EXPECT_EQ(report_koz_header(sample_header()), 0);
+  ASSERT_EQ(user->shown().size(), 1u);
+  EXPECT_EQ(user->shown()[0].style, unsigned(MB_OKCANCEL | MB_ICONASTERISK));
+}
+
+TEST(koz_header, file_info_reports_a_good_file_and_refuses_others) {
+  const std::string dir = temp_dir();
+  const std::string good = dir + "/good.koz";
+  write_bytes(good, header_bytes(sample_header()));
+  {
+    tscripted_messages user;
+    user->expect("Zerotree Decoding",
+                 "Wavelet Type: 2\r\nRows: 512\r\nLowpass Value:   1.5000\r\nMax Bit Plane: 17\r\n"
+                 "Bit Plane Total: 9\r\n");
+    EXPECT_EQ(zerotree_file_info(good.c_str()), 1);
+  }
+  {
+    tscripted_messages user;
+    user->expect("UTOFILE: open input binary stream");
+    EXPECT_EQ(zerotree_file_info((dir + "/missing.koz").c_str()), 0);
+  }
+}
