@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "gdi_test_canvas.h"
+#include "platform/gdi_guard.h"
+#include "platform/gdi_snapshot.h"
+#include "platform/win_gdi.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr COLORREF white = RGB(255, 255, 255);
+
+// Header and colour table in one block, as a BMP reader hands them over.
+struct tdib {
+  std::vector<unsigned char> info;
+  std::vector<unsigned char> bits;
+
+  tdib(LONG width, LONG height, WORD bit_count, const std::vector<RGBQUAD>& table) {
+    info.resize(sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * table.size());
+    BITMAPINFOHEADER& h = header();
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bit_count;
+    h.biClrUsed = static_cast<DWORD>(table.size());
+    if (!table.empty()) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), table.data(), sizeof(RGBQUAD) * table.size());
+  }
+  BITMAPINFOHEADER& header() { return *reinterpret_cast<BITMAPINFOHEADER*>(info.data()); }
+  HBITMAP create(DWORD init = CBM_INIT, UINT usage = DIB_RGB_COLORS) {
+    return CreateDIBitmap(nullptr, &header(), init, bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
+                          usage);
+  }
+};
+
+RGBQUAD quad(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
+const std::vector<RGBQUAD> four_colours = {quad(255, 0, 0), quad(0, 255, 0), quad(0, 0, 255), quad(10, 20, 30)};
+
+// The colours of a bitmap, read back through a memory context, top row first.
+std::vector<std::vector<COLORREF>> pixels_of(HBITMAP bitmap) {
+  BITMAP size{};
+  GetObject(bitmap, sizeof size, &size);
+  HDC dc = CreateCompatibleDC(nullptr);
+  tselect_guard select(dc, bitmap);
+  std::vector<std::vector<COLORREF>> rows(size.bmHeight, std::vector<COLORREF>(size.bmWidth));
+  for (int y = 0; y < size.bmHeight; ++y) {
+    for (int x = 0; x < size.bmWidth; ++x) rows[y][x] = GetPixel(dc, x, y);
+  }
+  DeleteDC(dc);
+  return rows;
+}
+
+COLORREF colour(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A BMP file's bitmap, made the way the image window makes it.
+struct tbmp_file {
+  std::vector<unsigned char> bytes;
+  const BITMAPINFOHEADER* header = nullptr;
+  explicit tbmp_file(const std::string& name) : bytes(read_file(testdata_path(name))) {
+    if (bytes.size() >= 54) header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + 14);
+  }
+  const RGBQUAD* table() const { return reinterpret_cast<const RGBQUAD*>(bytes.data() + 54); }
+  HBITMAP create() const {
+    const unsigned char* pixels = bytes.data() + 54 + 4 * header->biClrUsed;
+    return CreateDIBitmap(nullptr, header, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(header),
+                          DIB_RGB_COLORS);
+  }
+};
+
+}  // namespace
+
+TEST(gdi_dib, eight_bit_rows_are_bottom_up_and_padded) {
+  tdib dib(3, 2, 8, four_colours);
+  // Stored bottom row first, each row padded to 4 bytes.
+  dib.bits = {0, 1, 2, 0xEE, /* top: */ 3, 0, 1, 0xEE};
+  tgdi_object bitmap(dib.create());
+  ASSERT_TRUE(bitmap);
+  auto rows = pixels_of(bitmap.get());
+  const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0), b = RGB(0, 0, 255), d = RGB(10, 20, 30);
+  EXPECT_EQ(rows, (std::vector<std::vector<COLORREF>>{{d, r, g}, {r, g, b}}));
+
+  // A negative height stores the top row first.
+  dib.header().biHeight = -2;
+  tgdi_object top_down(dib.create());
+  EXPECT_EQ(pixels_of(top_down.get()), (std::vector<std::vector<COLORREF>>{{r, g, b}, {d, r, g}}));
+}
+
+TEST(gdi_dib, four_and_one_bit_rows_take_the_high_bits_first) {
+  tdib four(5, 1, 4, four_colours);
+  four.bits = {0x01, 0x23, 0x10, 0xFF};  // indices 0 1 2 3 1, last nibble and padding unused
+  tgdi_object bitmap4(four.create());
+  const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0), b = RGB(0, 0, 255), d = RGB(10, 20, 30);
+  EXPECT_EQ(pixels_of(bitmap4.get()), (std::vector<std::vector<COLORREF>>{{r, g, b, d, g}}));
+
+  tdib one(10, 2, 1, {quad(0, 0, 0), quad(255, 255, 255)});
+  one.bits = {0b10110000, 0b01000000, 0, 0, /* top: */ 0b00000001, 0b11000000, 0, 0};
+  tgdi_object bitmap1(one.create());
+  const COLORREF k = RGB(0, 0, 0), w = white;
+  EXPECT_EQ(pixels_of(bitmap1.get()), (std::vector<std::vector<COLORREF>>{{k, k, k, k, k, k, k, w, w, w},
+                                                                          {w, k, w, w, k, k, k, k, k, w}}));
+}
+
+TEST(gdi_dib, short_colour_tables_and_stray_indices) {
+  // 20 colours on an 8-bit image: indices past the table come out black, and
+  // nothing past the 20 entries is read.
+  std::vector<RGBQUAD> table(20, quad(50, 60, 70));
+  tdib dib(4, 1, 8, table);
+  dib.bits = {0, 19, 20, 255};
+  tgdi_object bitmap(dib.create());
+  EXPECT_EQ(pixels_of(bitmap.get()),
+            (std::vector<std::vector<COLORREF>>{{RGB(50, 60, 70), RGB(50, 60, 70), RGB(0, 0, 0), RGB(0, 0, 0)}}));
+}
+
+TEST(gdi_dib, the_colour_table_follows_forty_bytes_whatever_the_header_says) {
+  tdib dib(2, 1, 8, four_colours);
+  dib.header().biSize = 108;
+  dib.bits = {2, 3, 0, 0};
+  tgdi_object bitmap(dib.create());
+  EXPECT_EQ(pixels_of(bitmap.get()), (std::vector<std::vector<COLORREF>>{{RGB(0, 0, 255), RGB(10, 20, 30)}}));
+}
+
+TEST(gdi_dib, refuses_what_it_cannot_read_safely) {
+  struct tcase {
+    const char* name;
+    void (*change)(tdib&);
+    UINT usage;
+  };
+  const tcase cases[] = {
+      {"compressed", [](tdib& d) { d.header().biCompression = 1; }, DIB_RGB_COLORS},
+      {"24 bits", [](tdib& d) { d.header().biBitCount = 24; }, DIB_RGB_COLORS},
+      {"16 bits", [](tdib& d) { d.header().biBitCount = 16; }, DIB_RGB_COLORS},
+      {"zero width", [](tdib& d) { d.header().biWidth = 0; }, DIB_RGB_COLORS},
+      {"negative width", [](tdib& d) { d.header().biWidth = -4; }, DIB_RGB_COLORS},
+      {"zero height", [](tdib& d) { d.header().biHeight = 0; }, DIB_RGB_COLORS},
+      {"huge", [](tdib& d) { d.header().biWidth = d.header().biHeight = 30000; }, DIB_RGB_COLORS},
+      {"wider than a side may be", [](tdib& d) { d.header().biWidth = 1 << 20; d.header().biHeight = 1; }, DIB_RGB_COLORS},
+      {"image size short of the rows", [](tdib& d) { d.header().biSizeImage = 15; }, DIB_RGB_COLORS},
+      {"palette colours", [](tdib&) {}, DIB_PAL_COLORS},
+  };
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tdib dib(4, 4, 8, four_colours);
+    dib.bits.assign(16, 1);
+    c.change(dib);
+    EXPECT_EQ(dib.create(CBM_INIT, c.usage), nullptr);
+  }
+  tdib dib(4, 4, 8, four_colours);
+  EXPECT_EQ(CreateDIBitmap(nullptr, &dib.header(), CBM_INIT, nullptr,
+                           reinterpret_cast<const BITMAPINFO*>(dib.info.data()), DIB_RGB_COLORS),
+            nullptr);
+  EXPECT_EQ(CreateDIBitmap(nullptr, nullptr, CBM_INIT, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+}
+
+TEST(gdi_dib, image_size_zero_or_exact_is_accepted_and_no_init_gives_a_blank_bitmap) {
+  for (DWORD size : {0u, 16u, 400u}) {
+    SCOPED_TRACE(size);
+    tdib dib(4, 4, 8, four_colours);
+    dib.bits.assign(400, 1);
+    dib.header().biSizeImage = size;
+    tgdi_object bitmap(dib.create());
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(pixels_of(bitmap.get())[3][3], RGB(0, 255, 0));
+  }
+  tdib blank(6, 5, 8, four_colours);
+  tgdi_object bitmap(blank.create(0));
+  ASSERT_TRUE(bitmap);
+  BITMAP info{};
+  GetObject(bitmap.get(), sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 6);
+  EXPECT_EQ(info.bmHeight, 5);
+}
+
+TEST(gdi_dib, hand_made_files_decode_pixel_by_pixel) {
+  {
+    tbmp_file file("odd_13x7_gray8.bmp");
+    ASSERT_NE(file.header, nullptr);
+    tgdi_object bitmap(file.create());
+    auto rows = pixels_of(bitmap.get());
+    ASSERT_EQ(rows.size(), 7u);
+    for (int r = 0; r < 7; ++r) {
+      for (int c = 0; c < 13; ++c) EXPECT_EQ(rows[r][c], colour(file.table()[16 * r + c])) << r << ", " << c;
+    }
+  }
+  {
+    tbmp_file file("odd_13x7_color4.bmp");
+    ASSERT_NE(file.header, nullptr);
+    tgdi_object bitmap(file.create());
+    auto rows = pixels_of(bitmap.get());
+    ASSERT_EQ(rows.size(), 7u);
+    for (int r = 0; r < 7; ++r) {
+      for (int c = 0; c < 13; ++c) EXPECT_EQ(rows[r][c], colour(file.table()[(r + c) % 16])) << r << ", " << c;
+    }
+  }
+  {
+    tbmp_file file("odd_13x7_bw1.bmp");
+    ASSERT_NE(file.header, nullptr);
+    tgdi_object bitmap(file.create());
+    auto rows = pixels_of(bitmap.get());
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0][0], RGB(0, 0, 0));
+    for (int r = 0; r < 7; ++r) {
+      for (int c = 0; c < 13; ++c) EXPECT_EQ(rows[r][c], (r + c) % 2 ? white : RGB(0, 0, 0)) << r << ", " << c;
+    }
+  }
+  tbmp_file logo("logo_256_color4.bmp");
+  ASSERT_NE(logo.header, nullptr);
+  tgdi_object bitmap(logo.create());
+  ASSERT_TRUE(bitmap);
+  std::string path = picture_path("gdi_logo_color4.png");
+  EXPECT_TRUE(save_bitmap_png(bitmap.get(), path.c_str()));
+}
+
+namespace {
+
+// A source bitmap whose pixel (x, y) is RGB(x, y, 7).
+tgdi_canvas& fill_coordinates(tgdi_canvas& canvas, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) SetPixel(canvas.dc(), x, y, RGB(x, y, 7));
+  }
+  return canvas;
+}
+
+}  // namespace
+
+TEST(gdi_blit, bit_blt_copies_one_to_one_and_clips_at_the_source) {
+  tgdi_canvas source(6, 4);
+  fill_coordinates(source, 6, 4);
+  tgdi_canvas target(10, 10);
+  EXPECT_TRUE(BitBlt(target.dc(), 2, 3, 6, 4, source.dc(), 0, 0, SRCCOPY));
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      bool inside = x >= 2 && x < 8 && y >= 3 && y < 7;
+      EXPECT_EQ(target.at(x, y), inside ? RGB(x - 2, y - 3, 7) : white) << x << ", " << y;
+    }
+  }
+  // Parts of the source outside its picture leave the target alone.
+  tgdi_canvas partial(10, 10);
+  BitBlt(partial.dc(), 0, 0, 10, 10, source.dc(), 3, 1, SRCCOPY);
+  EXPECT_EQ(partial.at(0, 0), RGB(3, 1, 7));
+  EXPECT_EQ(partial.at(2, 2), RGB(5, 3, 7));
+  EXPECT_EQ(partial.at(3, 0), white);
+  EXPECT_EQ(partial.at(0, 3), white);
+  EXPECT_FALSE(BitBlt(partial.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 0x00EE0086));  // only SRCCOPY
+}
+
+TEST(gdi_blit, overlapping_copy_within_one_picture) {
+  tgdi_canvas canvas(8, 1);
+  fill_coordinates(canvas, 8, 1);
+  BitBlt(canvas.dc(), 2, 0, 6, 1, canvas.dc(), 0, 0, SRCCOPY);
+  for (int x = 2; x < 8; ++x) EXPECT_EQ(canvas.at(x, 0), RGB(x - 2, 0, 7));
+}
+
+TEST(gdi_blit, stretch_blt_by_nearest_neighbour) {
+  tgdi_canvas source(3, 2);
+  fill_coordinates(source, 3, 2);
+  struct tcase {
+    const char* name;
+    int x, y, width, height, sx, sy, swidth, sheight;
+    // Source column and row for target columns 0..5 and rows 0..3; -1 where the target stays white.
+    std::vector<int> columns, rows;
+  };
+  const tcase cases[] = {
+      {"same size", 0, 0, 3, 2, 0, 0, 3, 2, {0, 1, 2, -1, -1, -1}, {0, 1, -1, -1}},
+      {"doubled", 0, 0, 6, 4, 0, 0, 3, 2, {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1}},
+      {"halved across", 0, 0, 1, 1, 0, 0, 3, 2, {1, -1, -1, -1, -1, -1}, {1, -1, -1, -1}},
+      {"mirrored", 3, 0, -3, 2, 0, 0, 3, 2, {2, 1, 0, -1, -1, -1}, {0, 1, -1, -1}},
+      {"flipped source", 0, 0, 3, 2, 0, 2, 3, -2, {0, 1, 2, -1, -1, -1}, {1, 0, -1, -1}},
+  };
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tgdi_canvas target(6, 4);
+    EXPECT_TRUE(StretchBlt(target.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sx, c.sy, c.swidth,
+                           c.sheight, SRCCOPY));
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        int sc = c.columns[x], sr = c.rows[y];
+        EXPECT_EQ(target.at(x, y), sc < 0 || sr < 0 ? white : RGB(sc, sr, 7)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(gdi_blit, stretch_to_a_control_and_capture_a_picture) {
+  // The About box's way: a 157 x 209 bitmap stretched over a frame control, and
+  // the graph window's way: a client area copied into a bitmap of the same size.
+  tgdi_canvas picture(157, 209);
+  fill_coordinates(picture, 157, 209);
+  tgdi_canvas control(120, 151);
+  BITMAP size{};
+  GetObject(picture.bitmap(), sizeof size, &size);
+  ASSERT_TRUE(StretchBlt(control.dc(), 0, 0, 120, 151, picture.dc(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY));
+  EXPECT_EQ(control.at(0, 0), RGB(0, 0, 7));
+  EXPECT_EQ(control.at(119, 150), RGB(156, 208, 7));
+  EXPECT_EQ(control.at(60, 75), RGB((2 * 60 + 1) * 157 / (2 * 120), (2 * 75 + 1) * 209 / (2 * 151), 7));
+
+  HDC memory = CreateCompatibleDC(control.dc());
+  tgdi_object saved(CreateCompatibleBitmap(control.dc(), 120, 151));
+  {
+    tselect_guard select(memory, saved.get());
+    ASSERT_TRUE(select.selected());
+    ASSERT_TRUE(StretchBlt(memory, 0, 0, 120, 151, control.dc(), 0, 0, 120, 151, SRCCOPY));
+  }
+  DeleteDC(memory);
+  auto copy = pixels_of(saved.get());
+  for (int y = 0; y < 151; y += 7) {
+    for (int x = 0; x < 120; x += 5) ASSERT_EQ(copy[y][x], control.at(x, y)) << x << ", " << y;
+  }
+}
