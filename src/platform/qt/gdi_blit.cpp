@@ -58,15 +58,22 @@ BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC sourc
   // Copying within one picture reads from a snapshot, so overlapping areas come out right.
   const QImage snapshot = origin == target ? origin->copy() : QImage();
   const QImage& read = origin == target ? snapshot : *origin;
+  const bool direct = read.depth() == 32 && target->depth() == 32;
   for (int i = 0; i < std::abs(dh); ++i) {
     const int ty = dest_y0 + sign(dh) * i;
     const int sy = rows[static_cast<std::size_t>(i)];
     if (sy < 0 || ty < 0 || ty >= target->height()) continue;
+    const auto* source_row = direct ? reinterpret_cast<const QRgb*>(read.constScanLine(sy)) : nullptr;
+    auto* target_row = direct ? reinterpret_cast<QRgb*>(target->scanLine(ty)) : nullptr;
     for (int j = 0; j < std::abs(dw); ++j) {
       const int tx = dest_x0 + sign(dw) * j;
       const int sx = columns[static_cast<std::size_t>(j)];
       if (sx < 0 || tx < 0 || tx >= target->width()) continue;
-      gdi_write_pixel(*target, tx, ty, gdi_read_pixel(read, sx, sy));
+      if (direct) {
+        target_row[tx] = source_row[sx] | 0xFF000000u;
+      } else {
+        gdi_write_pixel(*target, tx, ty, gdi_read_pixel(read, sx, sy));
+      }
     }
   }
   dc_changed(*to);
