@@ -1,0 +1,464 @@
+// `kor` driven as a user drives it: real files in, files and reports out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bmp_fixtures.h"
+#include "kor_runner.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class kor_cli : public ::testing::Test {
+ protected:
+  std::string dir_ = temp_dir();
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+};
+
+// The gray conversion of a palette colour at 256 levels: float factors,
+// double sum, truncation.
+int gray_of(int red, int green, int blue) {
+  const float kr = 256 * 0.3f, kg = 256 * 0.59f, kb = 256 * 0.11f;
+  const double sum = double(red) * kr + double(green) * kg + double(blue) * kb;
+  return static_cast<int>(sum * (1.0 / 256.0));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// "PSNR: 31.2345 dB" -> 31.2345
+double psnr_of(const std::string& compare_output) {
+  for (const auto& line : lines_of(compare_output))
+    if (line.rfind("PSNR: ", 0) == 0) return std::stod(line.substr(6));
+  return -1.0;
+}
+
+std::string join(const std::vector<std::string>& words) {
+  std::string all;
+  for (const auto& w : words) all += "'" + w + "' ";
+  return all;
+}
+
+}  // namespace
+
+TEST_F(kor_cli, help_and_version) {
+  const auto help = run_kor({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* word : {"Usage: kor", "gray", "compress", "tmap", "encode", "decode", "compare",
+                           "info", "--wavelet", "--percent", "--max-planes", "--map", "--every-pass"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(help.err, "");
+  // --help anywhere helps rather than complaining.
+  EXPECT_EQ(run_kor({"encode", "--help"}).out, help.out);
+  const auto version = run_kor({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "kor (KOR System) 1.0\n");
+}
+
+TEST_F(kor_cli, usage_errors_exit_2_with_a_one_line_hint_and_touch_nothing) {
+  const std::string in = testdata_path("chelsea_256_gray8.bmp");
+  const std::string out = path("out.bmp");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate", in, out},
+      {"gray", in},
+      {"gray", in, out, "extra"},
+      {"info"},
+      {"info", in, out},
+      {"compress", in, out, "--wavelet", "daub5"},
+      {"compress", in, out, "--wavelet"},
+      {"compress", in, out, "--percent", "101"},
+      {"compress", in, out, "--percent", "-1"},
+      {"compress", in, out, "--percent", "ten"},
+      {"compress", in, out, "--percent", "nan"},
+      {"compress", in, out, "--percent="},
+      {"tmap", in, out, "--max-planes", "3"},
+      {"encode", in, out, "--max-planes", "33"},
+      {"encode", in, out, "--max-planes", "-1"},
+      {"encode", in, out, "--max-planes", "2.5"},
+      {"encode", in, out, "--map"},
+      {"gray", in, out, "--percent", "5"},
+      {"decode", in, out, "--map", "m.bmp"},
+      {"compress", in, out, "-p", "5"},
+      {"compress", in, out, "--colour", "red"},
+  };
+  for (const auto& args : cases) {
+    const auto run = run_kor(args);
+    EXPECT_EQ(run.exit_code, 2) << join(args);
+    const auto lines = lines_of(run.err);
+    ASSERT_EQ(lines.size(), 1u) << join(args) << run.err;
+    EXPECT_EQ(lines[0].rfind("kor: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("kor --help"), std::string::npos) << lines[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(out)) << join(args);
+  }
+}
+
+TEST_F(kor_cli, options_take_names_codes_and_equals_forms) {
+  const std::string in = testdata_path("spot_16x16_gray8.bmp");
+  // The same wavelet by name and by code gives the same file.
+  ASSERT_EQ(run_kor({"tmap", in, path("a.bmp"), "--wavelet", "daub6", "--percent", "5"}).exit_code, 0);
+  ASSERT_EQ(run_kor({"tmap", in, path("b.bmp"), "--wavelet=2", "--percent=5"}).exit_code, 0);
+  ASSERT_EQ(run_kor({"tmap", "--percent", "5", "--wavelet", "DAUB6", in, path("c.bmp")}).exit_code, 0);
+  EXPECT_EQ(file_bytes(path("a.bmp")), file_bytes(path("b.bmp")));
+  EXPECT_EQ(file_bytes(path("a.bmp")), file_bytes(path("c.bmp")));
+  // A file whose name starts with '-' follows "--".
+  fs::copy_file(in, path("-spot.bmp"));
+  EXPECT_EQ(run_kor({"gray", "--", "-spot.bmp", "d.bmp"}, dir_).exit_code, 0);
+  EXPECT_TRUE(read_gray_bmp(path("d.bmp")).valid);
+}
+
+TEST_F(kor_cli, missing_and_broken_files_exit_1_after_the_message) {
+  const std::string missing = path("no such file.bmp");
+  const std::string out = path("out.bmp");
+  const std::vector<std::vector<std::string>> cases = {
+      {"gray", missing, out},
+      {"compress", missing, out},
+      {"tmap", missing, out},
+      {"encode", missing, path("out.koz")},
+      {"decode", path("no such file.koz"), out},
+      {"compare", missing, testdata_path("spot_16x16_gray8.bmp")},
+      {"compare", testdata_path("spot_16x16_gray8.bmp"), missing},
+      {"compare", testdata_path("spot_16x16_gray8.bmp"), path("no such file.koz")},
+      {"info", missing},
+      {"info", path("no such file.koz")},
+  };
+  for (const auto& args : cases) {
+    const auto run = run_kor(args);
+    EXPECT_EQ(run.exit_code, 1) << join(args);
+    EXPECT_NE(run.err.find("no such file"), std::string::npos) << join(args) << run.err;
+    EXPECT_EQ(run.out, "") << join(args);
+    EXPECT_FALSE(fs::exists(out)) << join(args);
+    EXPECT_FALSE(fs::exists(path("out.koz"))) << join(args);
+  }
+  // Not a bitmap at all.
+  {
+    std::FILE* f = std::fopen(path("text.bmp").c_str(), "wb");
+    std::fputs("hello, this is not a picture at all, just some words to read", f);
+    std::fclose(f);
+  }
+  const auto run = run_kor({"compress", path("text.bmp"), out});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("Read BMP: Not a bitmap image"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(kor_cli, gray_gives_the_known_levels_of_the_hand_made_files) {
+  struct tcase {
+    const char* file;
+    int width, height;
+    int (*expected)(int row, int col);
+  } cases[] = {
+      {"gradient_8x8_gray8.bmp", 8, 8, [](int r, int c) { return std::max(0, 4 * (8 * r + c) - 1); }},
+      {"spot_16x16_gray8.bmp", 16, 16, [](int r, int c) { return r == 3 && c == 10 ? 254 : 0; }},
+      {"flat_64x64_gray8.bmp", 64, 64, [](int, int) { return 127; }},
+      {"odd_13x7_gray8.bmp", 13, 7, [](int r, int c) { return std::max(0, 16 * r + c - 1); }},
+      {"odd_13x7_bw1.bmp", 13, 7, [](int r, int c) { return (r + c) % 2 ? 254 : 0; }},
+  };
+  for (const auto& c : cases) {
+    const std::string out = path(std::string("gray-") + c.file);
+    const auto run = run_kor({"gray", testdata_path(c.file), out});
+    ASSERT_EQ(run.exit_code, 0) << c.file << run.err;
+    const auto bmp = read_gray_bmp(out);
+    ASSERT_TRUE(bmp.valid) << c.file << ": " << bmp.problem;
+    ASSERT_EQ(bmp.width, c.width) << c.file;
+    ASSERT_EQ(bmp.height, c.height) << c.file;
+    for (int r = 0; r < c.height; ++r)
+      for (int col = 0; col < c.width; ++col)
+        ASSERT_EQ(bmp.level(r, col), c.expected(r, col)) << c.file << " at " << r << "," << col;
+  }
+  // The 16 VGA colours of the 4-bit file, index (r + c) mod 16.
+  const int vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                          {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                          {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+                          {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  ASSERT_EQ(run_kor({"gray", testdata_path("odd_13x7_color4.bmp"), path("c4.bmp")}).exit_code, 0);
+  const auto bmp = read_gray_bmp(path("c4.bmp"));
+  ASSERT_TRUE(bmp.valid) << bmp.problem;
+  std::set<int> seen;
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 13; ++c) {
+      const int* rgb = vga[(r + c) % 16];
+      EXPECT_EQ(bmp.level(r, c), gray_of(rgb[0], rgb[1], rgb[2])) << r << "," << c;
+      seen.insert(bmp.level(r, c));
+    }
+  EXPECT_EQ(seen, (std::set<int>{0, 14, 28, 38, 52, 75, 76, 89, 104, 113, 127, 150, 178, 191, 226, 254}));
+}
+
+TEST_F(kor_cli, compress_reports_and_rebuilds_a_sane_image) {
+  const std::string in = testdata_path("chelsea_256_gray8.bmp");
+  ASSERT_EQ(run_kor({"gray", in, path("gray.bmp")}).exit_code, 0);
+  const auto gray = read_gray_bmp(path("gray.bmp"));
+
+  // Default: Haar, 10 %.
+  const auto run = run_kor({"compress", in, path("c10.bmp")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto lines = lines_of(run.err);
+  const auto first = run.err.find("Compress: Image Min: ");
+  const auto times = run.err.find("Elapsed Time: Wavelet Transform Time:");
+  const auto ranges = run.err.find("Compress: Transform min: ");
+  ASSERT_NE(first, std::string::npos) << run.err;
+  ASSERT_NE(times, std::string::npos) << run.err;
+  ASSERT_NE(ranges, std::string::npos) << run.err;
+  EXPECT_LT(first, times);
+  EXPECT_LT(times, ranges);
+  EXPECT_EQ(run.out, "");
+  const auto c10 = read_gray_bmp(path("c10.bmp"));
+  ASSERT_TRUE(c10.valid) << c10.problem;
+  EXPECT_EQ(c10.width, 256);
+  EXPECT_EQ(c10.height, 256);
+  const auto figures = run_kor({"compare", path("gray.bmp"), path("c10.bmp")});
+  ASSERT_EQ(figures.exit_code, 0) << figures.err;
+  EXPECT_GT(psnr_of(figures.out), 25.0) << figures.out;
+  EXPECT_LT(psnr_of(figures.out), 60.0) << figures.out;
+
+  // Everything kept: each pixel back, or one less (truncation of 99.9999).
+  ASSERT_EQ(run_kor({"compress", in, path("c100.bmp"), "--percent", "100", "--wavelet", "daub4"}).exit_code, 0);
+  const auto c100 = read_gray_bmp(path("c100.bmp"));
+  ASSERT_TRUE(c100.valid);
+  for (std::size_t k = 0; k < gray.levels.size(); ++k) {
+    const int d = gray.levels[k] - c100.levels[k];
+    ASSERT_TRUE(d == 0 || d == 1) << k << ": " << int(gray.levels[k]) << " -> " << int(c100.levels[k]);
+  }
+  // Nothing kept: black.
+  ASSERT_EQ(run_kor({"compress", in, path("c0.bmp"), "--percent", "0"}).exit_code, 0);
+  const auto c0 = read_gray_bmp(path("c0.bmp"));
+  ASSERT_TRUE(c0.valid);
+  EXPECT_TRUE(std::all_of(c0.levels.begin(), c0.levels.end(), [](int v) { return v == 0; }));
+  // More kept, closer to the original.
+  ASSERT_EQ(run_kor({"compress", in, path("c30.bmp"), "--percent", "30"}).exit_code, 0);
+  EXPECT_GT(psnr_of(run_kor({"compare", path("gray.bmp"), path("c30.bmp")}).out), psnr_of(figures.out));
+}
+
+TEST_F(kor_cli, tmap_is_black_and_white_with_at_most_the_kept_share_black) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  struct tcase { std::vector<std::string> options; long most_black; } cases[] = {
+      {{}, 512L * 512 / 2},
+      {{"--percent", "10", "--wavelet", "daub6"}, 512L * 512 / 10},
+      {{"--percent", "0"}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"tmap", in, path("map.bmp")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto run = run_kor(args);
+    ASSERT_EQ(run.exit_code, 0) << join(args) << run.err;
+    EXPECT_EQ(run.err, "") << "the map shows no reports";
+    const auto map = read_gray_bmp(path("map.bmp"));
+    ASSERT_TRUE(map.valid) << map.problem;
+    long black = 0;
+    for (int v : map.levels) {
+      ASSERT_TRUE(v == 0 || v == 255) << v;
+      black += v == 0;
+    }
+    EXPECT_LE(black, c.most_black) << join(args);
+    if (c.most_black > 0) {
+      EXPECT_GT(black, c.most_black / 4) << join(args);
+    }
+  }
+}
+
+TEST_F(kor_cli, encode_decode_compare_a_real_image) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  ASSERT_EQ(run_kor({"gray", in, path("gray.bmp")}).exit_code, 0);
+  for (const char* wavelet : {"haar", "daub4", "daub6"}) {
+    const std::string koz = path(std::string(wavelet) + ".koz");
+    const std::string decoded = path(std::string(wavelet) + ".bmp");
+    const auto encoded = run_kor({"encode", in, koz, "--wavelet", wavelet});
+    ASSERT_EQ(encoded.exit_code, 0) << encoded.err;
+    EXPECT_NE(encoded.err.find("Zerotree Encoding Time"), std::string::npos) << encoded.err;
+    const auto run = run_kor({"decode", koz, decoded});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("Zerotree Decoding: Wavelet Type:"), std::string::npos) << run.err;
+    const auto image = read_gray_bmp(decoded);
+    ASSERT_TRUE(image.valid) << image.problem;
+    EXPECT_EQ(image.width, 512);
+
+    const auto by_bmp = run_kor({"compare", in, decoded});
+    ASSERT_EQ(by_bmp.exit_code, 0) << by_bmp.err;
+    const auto lines = lines_of(by_bmp.out);
+    ASSERT_EQ(lines.size(), 2u) << by_bmp.out;
+    EXPECT_EQ(lines[0].rfind("Average Pixel Error: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].back(), '%');
+    EXPECT_EQ(lines[1].rfind("PSNR: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), " dB");
+    // Every plane coded: close to the original.
+    EXPECT_GT(psnr_of(by_bmp.out), 35.0) << wavelet << ": " << by_bmp.out;
+
+    // The .koz operand is decoded first: the very same figures.
+    const auto by_koz = run_kor({"compare", in, koz});
+    ASSERT_EQ(by_koz.exit_code, 0) << by_koz.err;
+    EXPECT_EQ(by_koz.out, by_bmp.out) << wavelet;
+  }
+}
+
+TEST_F(kor_cli, compare_reads_gray_ramp_results_as_levels_and_other_bmps_as_pictures) {
+  // The gray image of a colour picture is identical to the picture's gray
+  // conversion: a gray-ramp BMP is read as its levels, not converted again.
+  const std::string colour = testdata_path("astronaut_512_color8.bmp");
+  ASSERT_EQ(run_kor({"gray", colour, path("gray.bmp")}).exit_code, 0);
+  const auto same = run_kor({"compare", colour, path("gray.bmp")});
+  ASSERT_EQ(same.exit_code, 0) << same.err;
+  EXPECT_EQ(same.out, "Average Pixel Error: 0.0000%\nPSNR: 200.0000 dB\n");
+  // Any other BMP is converted like the original: a picture against itself.
+  EXPECT_EQ(run_kor({"compare", colour, colour}).out, same.out);
+
+  // A hand-made gray-ramp file one level above the original's gray image
+  // everywhere: rms 1, PSNR 20 log10(256).
+  const auto gray = read_gray_bmp(path("gray.bmp"));
+  std::vector<std::uint8_t> plus_one(gray.levels.size());
+  bool ceiling = false;
+  for (std::size_t k = 0; k < plus_one.size(); ++k) {
+    ceiling |= gray.levels[k] == 255;
+    plus_one[k] = gray.levels[k] + 1;
+  }
+  ASSERT_FALSE(ceiling);
+  write_indexed_bmp(path("plus.bmp"), 512, 512, gray_ramp(), plus_one);
+  const auto plus = run_kor({"compare", colour, path("plus.bmp")});
+  ASSERT_EQ(plus.exit_code, 0) << plus.err;
+  EXPECT_EQ(plus.out, "Average Pixel Error: 0.3906%\nPSNR: 48.1648 dB\n");
+
+  // The same indices under a table that is not exactly the ramp are colours.
+  auto almost = gray_ramp();
+  almost[7].blue = 6;  // converts to 6, like the ramp entry (7, 7, 7)
+  std::vector<std::uint8_t> sevens(64, 7);
+  write_indexed_bmp(path("sevens.bmp"), 8, 8, almost, sevens);
+  write_indexed_bmp(path("ramp7.bmp"), 8, 8, gray_ramp(), sevens);
+  // Original converted: 7 -> 6. Ramp operand read as 7 (differ by 1), the
+  // other one converted like the original (equal).
+  EXPECT_EQ(run_kor({"compare", path("ramp7.bmp"), path("ramp7.bmp")}).out,
+            "Average Pixel Error: 0.3906%\nPSNR: 48.1648 dB\n");
+  EXPECT_EQ(run_kor({"compare", path("ramp7.bmp"), path("sevens.bmp")}).out,
+            "Average Pixel Error: 0.0000%\nPSNR: 200.0000 dB\n");
+}
+
+TEST_F(kor_cli, compare_refuses_pictures_of_different_sizes) {
+  const auto run = run_kor({"compare", testdata_path("chelsea_256_gray8.bmp"),
+                            testdata_path("camera_512_gray8.bmp")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("Size Mismatch: Image sizes don't match!"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("256 X 256"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("512 X 512"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(kor_cli, every_pass_writes_one_image_per_pass_each_sharper) {
+  const std::string in = testdata_path("chelsea_256_gray8.bmp");
+  ASSERT_EQ(run_kor({"encode", in, path("c.koz"), "--wavelet", "daub4", "--max-planes", "5"}).exit_code, 0);
+  const auto run = run_kor({"decode", path("c.koz"), path("final.bmp"), "--every-pass", path("pass")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_EQ(run_kor({"gray", in, path("gray.bmp")}).exit_code, 0);
+  double previous = 0.0;
+  for (int p = 1; p <= 5; ++p) {
+    const std::string name = path("pass-" + std::to_string(p) + ".bmp");
+    ASSERT_TRUE(read_gray_bmp(name).valid) << name;
+    const double psnr = psnr_of(run_kor({"compare", path("gray.bmp"), name}).out);
+    EXPECT_GT(psnr, previous) << p;
+    previous = psnr;
+  }
+  EXPECT_FALSE(fs::exists(path("pass-6.bmp")));
+  EXPECT_FALSE(fs::exists(path("pass-0.bmp")));
+  EXPECT_EQ(file_bytes(path("pass-5.bmp")), file_bytes(path("final.bmp")));
+  // Without the option, only the final image.
+  ASSERT_EQ(run_kor({"decode", path("c.koz"), path("only.bmp")}).exit_code, 0);
+  EXPECT_EQ(file_bytes(path("only.bmp")), file_bytes(path("final.bmp")));
+}
+
+TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
+  const std::string in = testdata_path("chelsea_256_gray8.bmp");
+  const auto run = run_kor({"encode", in, path("a.koz"), "--max-planes", "3", "--percent", "20",
+                            "--map", path("map.bmp")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("Decimation complete."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Selected Max Bit Plane: 3"), std::string::npos) << run.err;
+  const auto info = run_kor({"info", path("a.koz")});
+  ASSERT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_NE(info.out.find("Rows: 256\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Bit Plane Total: 3\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Wavelet Type: 0\n"), std::string::npos) << info.out;
+  const auto map = read_gray_bmp(path("map.bmp"));
+  ASSERT_TRUE(map.valid) << map.problem;
+  EXPECT_EQ(map.width, 256);
+  const std::set<int> map_grays = {0, 64, 128, 192, 255};
+  std::set<int> seen(map.levels.begin(), map.levels.end());
+  for (int v : seen) EXPECT_TRUE(map_grays.count(v)) << v;
+  EXPECT_GE(seen.size(), 3u);
+  // No decimation by default.
+  const auto plain = run_kor({"encode", in, path("b.koz")});
+  ASSERT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.err.find("Decimation complete."), std::string::npos) << plain.err;
+}
+
+TEST_F(kor_cli, encode_refuses_a_picture_that_is_not_square) {
+  const auto run = run_kor({"encode", testdata_path("coffee_320x240_color8.bmp"), path("c.koz")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("240 rows and 320 columns"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(path("c.koz")));
+}
+
+TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
+  const std::string in = testdata_path("chelsea_256_gray8.bmp");
+  ASSERT_EQ(run_kor({"encode", in, path("full.koz")}).exit_code, 0);
+  auto bytes = file_bytes(path("full.koz"));
+  ASSERT_GT(bytes.size(), 2000u);
+  bytes.resize(bytes.size() / 3);
+  {
+    std::FILE* f = std::fopen(path("cut.koz").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  const auto run = run_kor({"decode", path("cut.koz"), path("cut.bmp")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("cut.koz"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("pass"), std::string::npos) << run.err;
+  // The image of the complete passes is still written.
+  EXPECT_TRUE(read_gray_bmp(path("cut.bmp")).valid);
+}
+
+TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  const auto bmp = run_kor({"info", in});
+  ASSERT_EQ(bmp.exit_code, 0) << bmp.err;
+  EXPECT_EQ(bmp.out, "File: " + in + "\nWidth: 512\nHeight: 512\nImage Size: 262144\n");
+  EXPECT_EQ(bmp.err, "");
+  const auto odd = run_kor({"info", testdata_path("odd_13x7_bw1.bmp")});
+  EXPECT_NE(odd.out.find("Width: 13\nHeight: 7\nImage Size: 28\n"), std::string::npos) << odd.out;
+
+  // A flat picture codes no Haar plane: the 18-byte header alone. (Daub4 and
+  // Daub6 leave 2 x 2 and 4 x 4 smooth values, all but (1, 1) coded.)
+  ASSERT_EQ(run_kor({"encode", testdata_path("flat_64x64_gray8.bmp"), path("flat.koz")}).exit_code, 0);
+  EXPECT_EQ(fs::file_size(path("flat.koz")), 18u);
+  const auto koz = run_kor({"info", path("flat.koz")});
+  ASSERT_EQ(koz.exit_code, 0) << koz.err;
+  EXPECT_EQ(koz.out,
+            "Wavelet Type: 0\nRows: 64\nLowpass Value: 8128.0000\nMax Bit Plane: 0\nBit Plane Total: 0\n");
+  // Decoded, it is the flat gray again.
+  ASSERT_EQ(run_kor({"decode", path("flat.koz"), path("flat.bmp")}).exit_code, 0);
+  const auto flat = read_gray_bmp(path("flat.bmp"));
+  ASSERT_TRUE(flat.valid);
+  for (int v : flat.levels) EXPECT_NEAR(v, 127, 1);
+  // A header that describes nothing decodable is refused.
+  {
+    std::FILE* f = std::fopen(path("bad.koz").c_str(), "wb");
+    const unsigned char header[18] = {0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    std::fwrite(header, 1, sizeof header, f);
+    std::fclose(f);
+  }
+  const auto bad = run_kor({"info", path("bad.koz")});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("bad.koz"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.out, "");
+}

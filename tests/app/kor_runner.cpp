@@ -1,0 +1,60 @@
+#include "kor_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir) {
+  static int serial = 0;
+  const std::string dir = temp_dir();
+  const std::string out_path = dir + "/stdout-" + std::to_string(++serial);
+  const std::string err_path = dir + "/stderr-" + std::to_string(serial);
+
+  std::vector<char*> argv;
+  std::string program = KOR_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (auto& word : copies) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  tkor_run run;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0) _exit(127);
+    if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (child < 0) return run;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return run;
+  }
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  run.out = slurp(out_path);
+  run.err = slurp(err_path);
+  return run;
+}
