@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/vectors.h"
 #include "wavelet/decimate_array.h"
 #include "wavelet/twavelet.h"
@@ -73,18 +77,57 @@ void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
 using tpyramid = void (*)(const twavelet&, const tblock&, int, int);
 
 // Rows r0 .. r0 + count - 1 of the matrix as lanes; unused lanes hold zeros.
+// Full blocks move as 4 x 4 tiles.
 void gather_rows(float** m, int r0, int count, int cols, float* buf) {
+  int done = 0;
+#if defined(__SSE2__)
+  if (count == L) {
+    for (int l = 0; l < L; l += 4) {
+      const float* r[4] = {m[r0 + l], m[r0 + l + 1], m[r0 + l + 2], m[r0 + l + 3]};
+      for (int j = 1; j + 3 <= cols; j += 4) {
+        __m128 a = _mm_loadu_ps(r[0] + j), b = _mm_loadu_ps(r[1] + j);
+        __m128 c = _mm_loadu_ps(r[2] + j), d = _mm_loadu_ps(r[3] + j);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        float* out = buf + static_cast<long>(j - 1) * L + l;
+        _mm_storeu_ps(out, a);
+        _mm_storeu_ps(out + L, b);
+        _mm_storeu_ps(out + 2 * L, c);
+        _mm_storeu_ps(out + 3 * L, d);
+      }
+    }
+    done = cols & ~3;
+  }
+#endif
   if (count < L) std::fill(buf, buf + static_cast<long>(cols) * L, 0.0f);
   for (int l = 0; l < count; ++l) {
     const float* row = m[r0 + l];
-    for (int j = 1; j <= cols; ++j) buf[static_cast<long>(j - 1) * L + l] = row[j];
+    for (int j = done + 1; j <= cols; ++j) buf[static_cast<long>(j - 1) * L + l] = row[j];
   }
 }
 
 void scatter_rows(float** m, int r0, int count, int cols, const float* buf) {
+  int done = 0;
+#if defined(__SSE2__)
+  if (count == L) {
+    for (int l = 0; l < L; l += 4) {
+      float* r[4] = {m[r0 + l], m[r0 + l + 1], m[r0 + l + 2], m[r0 + l + 3]};
+      for (int j = 1; j + 3 <= cols; j += 4) {
+        const float* in = buf + static_cast<long>(j - 1) * L + l;
+        __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + L);
+        __m128 c = _mm_loadu_ps(in + 2 * L), d = _mm_loadu_ps(in + 3 * L);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(r[0] + j, a);
+        _mm_storeu_ps(r[1] + j, b);
+        _mm_storeu_ps(r[2] + j, c);
+        _mm_storeu_ps(r[3] + j, d);
+      }
+    }
+    done = cols & ~3;
+  }
+#endif
   for (int l = 0; l < count; ++l) {
     float* row = m[r0 + l];
-    for (int j = 1; j <= cols; ++j) row[j] = buf[static_cast<long>(j - 1) * L + l];
+    for (int j = done + 1; j <= cols; ++j) row[j] = buf[static_cast<long>(j - 1) * L + l];
   }
 }
 
@@ -147,6 +190,62 @@ void column_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, b
   }
 }
 
+// The range over every element from (i0, j0) on, row by row, started at
+// `start` and moved by strict comparisons: among equal extremes the first
+// stays, so -0.0 and +0.0 depend on the order, and a NaN start stays.
+void literal_range(float** m, int rows, int cols, int i0, int j0, float start, float& lo,
+                   float& hi) {
+  lo = hi = start;
+  for (int i = i0; i <= rows; ++i) {
+    const float* row = m[i];
+    for (int j = (i == i0) ? j0 : 1; j <= cols; ++j) {
+      if (row[j] > hi) hi = row[j];
+      if (row[j] < lo) lo = row[j];
+    }
+  }
+}
+
+// The same result: with no NaN and non-zero extremes the order cannot show,
+// so a vector max and min give it; otherwise the literal scan decides.
+void range_from(float** m, int rows, int cols, int i0, int j0, float start, float& lo,
+                float& hi) {
+#if defined(__SSE2__)
+  __m128 vmax = _mm_set1_ps(start), vmin = vmax;
+  __m128 nan = _mm_cmpunord_ps(vmax, vmax);
+  float smax = start, smin = start;
+  bool scalar_nan = false;
+  for (int i = i0; i <= rows; ++i) {
+    const float* row = m[i];
+    int j = (i == i0) ? j0 : 1;
+    for (; j + 3 <= cols; j += 4) {
+      const __m128 v = _mm_loadu_ps(row + j);
+      vmax = _mm_max_ps(vmax, v);
+      vmin = _mm_min_ps(vmin, v);
+      nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+    }
+    for (; j <= cols; ++j) {
+      const float v = row[j];
+      scalar_nan = scalar_nan || v != v;
+      if (v > smax) smax = v;
+      if (v < smin) smin = v;
+    }
+  }
+  float maxes[4], mins[4];
+  _mm_storeu_ps(maxes, vmax);
+  _mm_storeu_ps(mins, vmin);
+  for (int q = 0; q < 4; ++q) {
+    if (maxes[q] > smax) smax = maxes[q];
+    if (mins[q] < smin) smin = mins[q];
+  }
+  if (!scalar_nan && _mm_movemask_ps(nan) == 0 && smax != 0.0f && smin != 0.0f) {
+    lo = smin;
+    hi = smax;
+    return;
+  }
+#endif
+  literal_range(m, rows, cols, i0, j0, start, lo, hi);
+}
+
 }  // namespace
 
 twavelet_2d_array::twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols)
@@ -163,17 +262,8 @@ void twavelet_2d_array::transform() {
     return;
   }
   // Element (1, 1) is left out; a single column starts from (2, 1).
-  float hi = cols > 1 ? matrix[1][2] : matrix[2][1];
-  float lo = hi;
-  for (int i = 1; i <= rows; ++i) {
-    const float* row = matrix[i];
-    for (int j = (i == 1) ? 2 : 1; j <= cols; ++j) {
-      if (row[j] > hi) hi = row[j];
-      if (row[j] < lo) lo = row[j];
-    }
-  }
-  transform_max = hi;
-  transform_min = lo;
+  const float start = cols > 1 ? matrix[1][2] : matrix[2][1];
+  range_from(matrix, rows, cols, 1, 2, start, transform_min, transform_max);
 }
 
 void twavelet_2d_array::decimate(float percent) {
@@ -186,15 +276,5 @@ void twavelet_2d_array::inverse_transform() {
   column_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
   row_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
 
-  float hi = matrix[1][1];
-  float lo = hi;
-  for (int i = 1; i <= rows; ++i) {
-    const float* row = matrix[i];
-    for (int j = 1; j <= cols; ++j) {
-      if (row[j] > hi) hi = row[j];
-      if (row[j] < lo) lo = row[j];
-    }
-  }
-  inverse_max = hi;
-  inverse_min = lo;
+  range_from(matrix, rows, cols, 1, 1, matrix[1][1], inverse_min, inverse_max);
 }

@@ -24,3 +24,7 @@ void inverse_wavelet_level(const double* c, int count, const float* in, float* o
 // A level longer than the double work vector allows is refused: this shows
 // the vector allocator's own "UTVECT" message for length m.
 void report_level_too_long(int m);
+
+// Whether 16-lane levels may use AVX2 where the processor has it (the
+// default). Tests turn it off to see the other lanes give the same bits.
+void allow_avx2_wavelet_levels(bool allow);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/test_support.h"
 #include "wavelet/reference_filters.h"
 #include "wavelet/twavelet.h"
+#include "wavelet/twavelet_levels.h"
 #include "wavelet/twavelets.h"
 
 namespace {
@@ -136,10 +138,51 @@ TEST(twavelet_2d_array, ranges_of_tiny_matrices) {
   EXPECT_EQ(narrow.transform_min, -4.0f);
 }
 
+// Daub6 leaves a 3 x 5 matrix untouched (both sides are below 6), so the
+// ranges are those of the data: strict comparisons keep the first of equal
+// extremes (+0.0 before -0.0 and the other way round), skip a NaN, and keep
+// a NaN they start from.
+TEST(twavelet_2d_array, ranges_follow_the_row_by_row_strict_comparisons) {
+  tscripted_messages user;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float z = -0.0f;
+  struct {
+    std::vector<float> values;  // 3 x 5, row-major
+    float inverse_min, inverse_max, transform_min, transform_max;
+  } const cases[] = {
+      {{0, z, 0, 0, 0, z, 0, 0, 0, 0, 0, 0, 0, 0, z}, 0.0f, 0.0f, z, z},
+      {{z, 0, z, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, z, z, 0.0f, 0.0f},
+      {{5, 1, nan, 2, 9, -3, 0.5f, 4, 1, 7, 2, 2, 2, 2, nan}, -3, 9, -3, 9},
+      {{5, nan, 1, 2, 9, -3, 0.5f, 4, 1, 7, 2, 2, 2, 2, 2}, -3, 9, nan, nan},
+      {{nan, 1, 2, 2, 9, -3, 0.5f, 4, 1, 7, 2, nan, 2, 2, 2}, nan, nan, -3, 9},
+  };
+  tDaub6_wavelet d6;
+  for (const auto& c : cases) {
+    tmatrix2d m(3, 5);
+    for (int k = 0; k < 15; ++k) m.get()[k / 5 + 1][k % 5 + 1] = c.values[k];
+    twavelet_2d_array t(m.get(), &d6, 3, 5);
+    t.transform();
+    t.inverse_transform();
+    const auto same = [](float expected, float actual) {
+      return std::isnan(expected) ? std::isnan(actual) : bits(expected) == bits(actual);
+    };
+    EXPECT_TRUE(same(c.transform_min, t.transform_min)) << t.transform_min;
+    EXPECT_TRUE(same(c.transform_max, t.transform_max)) << t.transform_max;
+    EXPECT_TRUE(same(c.inverse_min, t.inverse_min)) << t.inverse_min;
+    EXPECT_TRUE(same(c.inverse_max, t.inverse_max)) << t.inverse_max;
+  }
+}
+
 // The blocked passes against the literal row-by-row, column-by-column
 // transform: sizes below, at and across the block width, odd and
 // non-power-of-two sides, wrap-around lengths, every pattern, every wavelet.
-TEST(twavelet_2d_array, blocked_passes_match_the_literal_transform_bit_for_bit) {
+class twavelet_2d_lanes : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { allow_avx2_wavelet_levels(GetParam()); }
+  void TearDown() override { allow_avx2_wavelet_levels(true); }
+};
+
+TEST_P(twavelet_2d_lanes, blocked_passes_match_the_literal_transform_bit_for_bit) {
   tscripted_messages user;
   const twavelet_case cases[] = {{HAAR_WAVELET, 2, 2}, {DAUB4_WAVELET, 4, 4}, {DAUB6_WAVELET, 6, 4}};
   const struct {
@@ -187,6 +230,12 @@ TEST(twavelet_2d_array, blocked_passes_match_the_literal_transform_bit_for_bit) 
   }
   EXPECT_TRUE(user->shown().empty());
 }
+
+// With AVX2 where the processor has it, and with the SSE2 lanes.
+INSTANTIATE_TEST_SUITE_P(twavelet_2d_array, twavelet_2d_lanes, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "avx2_allowed" : "sse2";
+                         });
 
 TEST(twavelet_2d_array, rows_beyond_the_work_vector_are_refused_once_per_row_and_level) {
   const int rows = 2, cols = 8125;

@@ -1,0 +1,48 @@
+// The 16-lane level loops for processors with AVX2: four lanes per register
+// instead of two. Only AVX2 is enabled here, not FMA, and contraction is off:
+// each lane still multiplies and adds separately, as the scalar loop does.
+#pragma GCC optimize("fp-contract=off")
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "wavelet/twavelet_levels.h"
+
+#pragma GCC target("avx2")
+
+#include "wavelet/twavelet_level_kernels.h"
+
+namespace {
+
+struct tavx2_sum {
+  static constexpr int lanes = kwavelet_lanes;
+  __m256d s[4];
+  tavx2_sum() {
+    for (__m256d& v : s) v = _mm256_setzero_pd();
+  }
+  void add(double c, const float* x) {
+    const __m256d cv = _mm256_set1_pd(c);
+    for (int q = 0; q < 4; ++q)
+      s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(cv, _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * q))));
+  }
+  void store(float* out) const {
+    for (int q = 0; q < 4; ++q) _mm_storeu_ps(out + 4 * q, _mm256_cvtpd_ps(s[q]));
+  }
+  void store_plus(const tavx2_sum& other, float* out) const {
+    for (int q = 0; q < 4; ++q)
+      _mm_storeu_ps(out + 4 * q, _mm256_cvtpd_ps(_mm256_add_pd(s[q], other.s[q])));
+  }
+};
+
+}  // namespace
+
+void forward_wavelet_level_avx2(const double* c, int count, const float* in, float* out, int m) {
+  forward_level_of<tavx2_sum>(c, count, in, out, m);
+}
+
+void inverse_wavelet_level_avx2(const double* c, int count, const float* in, float* out, int m) {
+  inverse_level_of<tavx2_sum>(c, count, in, out, m);
+}
+#endif
