@@ -133,9 +133,21 @@ TEST(gdi_text, transparent_mode_leaves_the_background) {
   tgdi_canvas canvas(100, 40);
   paint_all(canvas, 100, 40, blue);
   EXPECT_EQ(SetBkMode(canvas.dc(), TRANSPARENT), OPAQUE);
-  text_out(canvas.dc(), 5, 5, "XX.XXXX");
-  RECT box = canvas.ink_box(blue);
-  EXPECT_EQ(colours_in(canvas, box), (std::set<COLORREF>{blue, black}));
+  const char* texts[] = {"XX.XXXX", "Wavelet", "fi ff", "-0.8"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    paint_all(canvas, 100, 40, blue);
+    text_out(canvas.dc(), 5, 5, text);
+    RECT box = canvas.ink_box(blue);
+    EXPECT_EQ(colours_in(canvas, box), (std::set<COLORREF>{blue, black}));
+    // The letters stay inside the box the extent promises.
+    SIZE size = extent(canvas.dc(), text);
+    EXPECT_GE(box.left, 5);
+    EXPECT_LE(box.right, 5 + size.cx);
+    EXPECT_GE(box.top, 5);
+    EXPECT_LE(box.bottom, 5 + size.cy);
+    EXPECT_GT(box.right - box.left, size.cx / 2);
+  }
 }
 
 TEST(gdi_text, colours_follow_the_context_and_its_palette) {

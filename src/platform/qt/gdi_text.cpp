@@ -1,7 +1,7 @@
 // Text: fonts from LOGFONT, extents, TextOut and ExtTextOut with the alignment
 // flags, opaque backgrounds and rotation by the font's escapement.
 //
-// Every font is DejaVu Sans, drawn without anti-aliasing and without kerning,
+// Every font is DejaVu Sans, drawn without anti-aliasing, kerning or ligatures,
 // so that text looks the same on every machine, a string is exactly as wide as
 // its extent says, and text pixels have exactly the text colour.
 
@@ -38,7 +38,7 @@ void ensure_fonts() {
 QFont qfont_of(const tgdi_data* object) {
   ensure_fonts();
   QFont font(face);
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
   font.setKerning(false);
   font.setPixelSize(system_pixel_size);
   if (object == nullptr || object->stock) return font;
