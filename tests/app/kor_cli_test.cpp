@@ -445,11 +445,14 @@ TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {
   ASSERT_EQ(koz.exit_code, 0) << koz.err;
   EXPECT_EQ(koz.out,
             "Wavelet Type: 0\nRows: 64\nLowpass Value: 8128.0000\nMax Bit Plane: 0\nBit Plane Total: 0\n");
-  // Decoded, it is the flat gray again.
-  ASSERT_EQ(run_kor({"decode", path("flat.koz"), path("flat.bmp")}).exit_code, 0);
+  // Decoded, it is the flat gray again; progressively, that image is the
+  // one after pass 0.
+  ASSERT_EQ(run_kor({"decode", path("flat.koz"), path("flat.bmp"), "--every-pass", path("p")}).exit_code, 0);
   const auto flat = read_gray_bmp(path("flat.bmp"));
   ASSERT_TRUE(flat.valid);
   for (int v : flat.levels) EXPECT_NEAR(v, 127, 1);
+  EXPECT_EQ(file_bytes(path("p-0.bmp")), file_bytes(path("flat.bmp")));
+  EXPECT_FALSE(fs::exists(path("p-1.bmp")));
   // A header that describes nothing decodable is refused.
   {
     std::FILE* f = std::fopen(path("bad.koz").c_str(), "wb");
