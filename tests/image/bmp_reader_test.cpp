@@ -144,8 +144,9 @@ TEST(bmp_reader, failed_read_keeps_the_header_fields_it_got_to) {
   EXPECT_EQ(bmp.header.colours_used, 256u);
 }
 
-// A 60-byte file that claims 60000 x 60000 8-bit pixels (3.6 GB): it is
-// turned down from the bytes present, before any buffer for them exists.
+// A 60-byte file that claims 60000 x 60000 8-bit pixels (3.6 GB) is turned
+// down from the bytes present, before any buffer for them exists; one that
+// claims 100000 x 100000 already by its sides.
 TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
   const std::vector<std::uint8_t> sixty = {
       'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0,   // file header
@@ -159,8 +160,12 @@ TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
       1, 2};                                             // two pixel bytes
   ASSERT_EQ(sixty.size(), 60u);
   const std::string path = write_temp(sixty, "claims_60000.bmp");
+  std::vector<std::uint8_t> hundred_thousand = sixty;  // 100000 x 100000
+  for (std::size_t at : {18u, 22u}) hundred_thousand[at] = 0xA0, hundred_thousand[at + 1] = 0x86,
+                                    hundred_thousand[at + 2] = 0x01;
+  const std::string big_path = write_temp(hundred_thousand, "claims_100000.bmp");
   // In a child process with its address space capped at 512 MB.
-  const auto read_capped = [&path] {
+  const auto read_capped = [&path, &big_path] {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t{512} << 20;
     setrlimit(RLIMIT_AS, &limit);
@@ -169,10 +174,12 @@ TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
     set_message_answerer(&quiet);
     tbmp_file bmp;
     const int result = read_bmp_file(path.c_str(), bmp);
+    const int big_result = read_bmp_file(big_path.c_str(), bmp);
     const bool told =
-        quiet.shown().size() == 1 &&
-        quiet.shown()[0].text == "Pixel data cut short: 3600000000 bytes declared, 2 in the file";
-    std::_Exit(result == 0 && told ? 0 : 1);
+        quiet.shown().size() == 2 &&
+        quiet.shown()[0].text == "Pixel data cut short: 3600000000 bytes declared, 2 in the file" &&
+        quiet.shown()[1].text == "Bitmap 100000 x 100000 too large (at most 65535 per side)";
+    std::_Exit(result == 0 && big_result == 0 && told ? 0 : 1);
   };
   EXPECT_EXIT(read_capped(),
       ::testing::ExitedWithCode(0), "");
