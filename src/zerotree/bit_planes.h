@@ -3,8 +3,10 @@
 // T(1) / 2^(p−1) with T(1) = 2^n, n the top plane; passes exist while the
 // threshold is at least 1, so there are at most n + 1 ("Max Bit Plane").
 
-// Range of the user's cap on the number of passes (0 = no cap), as the
-// "Max Bit Plane" dialog accepts it.
+// The user's cap on the number of passes (0 = no cap): what the encoder
+// window's numeric dialog shows, and the inclusive range it accepts.
+constexpr const char* max_bit_plane_caption = "Max Bit Plane";
+constexpr const char* max_bit_plane_prompt = "Max Bit Plane (0 for Default Max):";
 constexpr int max_bit_plane_cap = 32;
 
 // 2^n for n ≥ 1, 1.0 for n ≤ 0, by n float doublings.

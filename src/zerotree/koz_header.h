@@ -12,6 +12,11 @@
 #include <cstdio>
 
 constexpr int koz_header_size = 18;
+// File dialogs for these files: the pattern, the encoder's save dialog title
+// and the decoder's open dialog title.
+constexpr const char* koz_file_pattern = "*.koz";
+constexpr const char* koz_save_title = "Zerotree Wavelet File";
+constexpr const char* koz_open_title = "Wavelet Zerotree File";
 // Largest side: a float matrix row holds at most 16249 floats.
 constexpr int koz_max_side = 16249;
 // Top planes any encoder can produce: get_threshold gives −1 … 127 for every

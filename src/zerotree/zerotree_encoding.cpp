@@ -70,6 +70,15 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
                    rows, cols);
     return 0;
   }
+  if ((rows & (rows - 1)) != 0) {
+    // The quadtree of the scans only tiles a power-of-two side; any other
+    // side would give a file that decodes to a wrong picture.
+    message_printf(1, caption,
+                   "The image has %d rows and columns. A zerotree file holds images whose side is a "
+                   "power of two only, so no file is written.",
+                   rows);
+    return 0;
+  }
 
   toutput_file file(file_name);
   if (!file.open()) return 0;

@@ -51,7 +51,9 @@ struct tzerotree_encoder_state {
 //
 // 1 when the file was written. 0 after the user was told: an empty source; a
 // source whose row and column counts differ (the file records one side only;
-// refused before the file is created); a file that cannot be created; a cap
+// refused before the file is created); a square source whose side is not a
+// power of two (its file would decode to a wrong picture; refused likewise);
+// a file that cannot be created; a cap
 // outside 0 … 32; an allocation failure; a write error. A file created by a
 // failed run is removed.
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,

@@ -105,20 +105,30 @@ void encode_pass(tzerotree& map, float** x, int rows, int cols, float threshold,
 }
 
 void update_residuals(tzerotree& map, float** x, int rows, int cols, float threshold) {
+  // Full sweeps inside the array: the cells are read straight from their rows.
   for (int i = 1; i <= rows; ++i) {
+    const short* cells = map.values[i];
+    float* residuals = x[i];
     for (int j = 1; j <= cols; ++j) {
-      const short v = map.get(i, j);
-      if (v == POS)
-        x[i][j] = x[i][j] - threshold;
-      else if (v == NEG)
-        x[i][j] = x[i][j] + threshold;
+      if (cells[j] == POS)
+        residuals[j] = residuals[j] - threshold;
+      else if (cells[j] == NEG)
+        residuals[j] = residuals[j] + threshold;
     }
   }
 }
 
 void draw_map_picture(tzerotree& map, int gray_step, timage& picture) {
-  for (int i = 1; i <= picture.rows; ++i)
-    for (int j = 1; j <= picture.cols; ++j) picture.pixels[i][j] = map_picture_pixel(map.get(i, j), gray_step);
+  unsigned char gray_of[ZT + 1];
+  for (short v = 0; v <= ZT; ++v) gray_of[v] = map_picture_pixel(v, gray_step);
+  for (int i = 1; i <= picture.rows; ++i) {
+    const short* cells = map.values[i];
+    unsigned char* pixels = picture.pixels[i];
+    for (int j = 1; j <= picture.cols; ++j) {
+      const short v = cells[j];
+      pixels[j] = (v >= 0 && v <= ZT) ? gray_of[v] : map_picture_pixel(v, gray_step);
+    }
+  }
 }
 
 int decode_pass(tzerotree& map, tsymbol_reader& reader, int n) {
@@ -145,12 +155,13 @@ int decode_pass(tzerotree& map, tsymbol_reader& reader, int n) {
 
 void accumulate_pass(tzerotree& map, float** s, int n, float threshold) {
   for (int i = 1; i <= n; ++i) {
+    const short* cells = map.values[i];
+    float* sums = s[i];
     for (int j = 1; j <= n; ++j) {
-      const short v = map.get(i, j);
-      if (v == POS)
-        s[i][j] = s[i][j] + threshold;
-      else if (v == NEG)
-        s[i][j] = s[i][j] - threshold;
+      if (cells[j] == POS)
+        sums[j] = sums[j] + threshold;
+      else if (cells[j] == NEG)
+        sums[j] = sums[j] - threshold;
     }
   }
 }

@@ -16,7 +16,8 @@ void encode_pass(tzerotree& map, float** x, int rows, int cols, float threshold,
 // x ← x − threshold where the map holds POS, x ← x + threshold where NEG.
 void update_residuals(tzerotree& map, float** x, int rows, int cols, float threshold);
 
-// The map picture: pixel = (map value − 1)·gray_step, clamped to 0 … 255.
+// The map picture, of the map's size: pixel = (map value − 1)·gray_step,
+// clamped to 0 … 255.
 void draw_map_picture(tzerotree& map, int gray_step, timage& picture);
 
 // Reads one pass of a side-n array into the map (ZR marks its descendants

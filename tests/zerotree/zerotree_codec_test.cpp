@@ -220,17 +220,32 @@ TEST(zerotree_encoding, flat_image_gives_the_header_alone) {
     for (int j = 1; j <= 64; ++j) ASSERT_EQ(decoded->image.pixels[i][j], level);
 }
 
-TEST(zerotree_encoding, refuses_a_non_square_image_and_writes_no_file) {
-  tscripted_messages user;
-  const std::string path = temp_dir() + "/odd.koz";
-  user->expect("Zerotree Encoding",
-               "The image has 7 rows and 13 columns. A zerotree file holds square images only (it records "
-               "one side), so no file is written.");
-  tzerotree_encoder_state state;
-  timage picture;
-  EXPECT_EQ(zerotree_encoding(test_image("odd_13x7_gray8.bmp"), {}, path.c_str(), picture, state), 0);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(state.zerotree_map, nullptr);
+TEST(zerotree_encoding, refuses_sides_a_file_cannot_describe_and_writes_no_file) {
+  timage twelve(12, 12);
+  twelve.init_image_struct(-1);
+  struct tcase {
+    const timage& image;
+    std::string message;
+  };
+  const tcase cases[] = {
+      {test_image("odd_13x7_gray8.bmp"),
+       "The image has 7 rows and 13 columns. A zerotree file holds square images only (it records one side), "
+       "so no file is written."},
+      {twelve,
+       "The image has 12 rows and columns. A zerotree file holds images whose side is a power of two only, "
+       "so no file is written."},
+      {timage(), "There is no image to encode."},
+  };
+  for (const tcase& c : cases) {
+    tscripted_messages user;
+    const std::string path = temp_dir() + "/refused.koz";
+    user->expect("Zerotree Encoding", c.message);
+    tzerotree_encoder_state state;
+    timage picture;
+    EXPECT_EQ(zerotree_encoding(c.image, {}, path.c_str(), picture, state), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(state.zerotree_map, nullptr);
+  }
 }
 
 TEST(zerotree_encoding, refuses_a_cap_the_dialog_would_not_accept_and_leaves_no_file) {

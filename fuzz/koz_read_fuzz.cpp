@@ -1,0 +1,72 @@
+// Feeds arbitrary bytes to the zerotree decoder as a ".koz" file and checks
+// what it yields: either nothing (a refused header), or an N × N image with
+// pass counts that agree with the header and with where the data ran out.
+// Sides above 128 are legal but too slow to fuzz (a side alone makes the
+// decoder allocate N² cells, whatever the file length); they stop early.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "image/timage.h"
+#include "platform/message_seam.h"
+#include "zerotree/zerotree_decoding.h"
+
+namespace {
+
+class tsilent_answerer : public tmessage_answerer {
+ public:
+  int answer(HWND, const char*, const char*, unsigned) override { return IDOK; }
+};
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+constexpr std::int32_t fuzzed_side_limit = 128;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tsilent_answerer silent;
+  set_message_answerer(&silent);
+
+  std::int32_t side = 0;
+  if (size >= 6) {
+    std::memcpy(&side, data + 2, sizeof side);
+    if (side > fuzzed_side_limit && side <= 16249) return 0;
+  }
+  if (size == 0) return 0;
+  std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+  if (file == nullptr) return 0;
+
+  timage image;
+  tzerotree_decoder_state state;
+  int shown = 0;
+  const int progressive = static_cast<int>(size & 1);
+  const int result = zerotree_decode_stream(file, "fuzz.koz", progressive, image, state,
+                                            [&](const timage& rebuilt, int plane, int total) {
+                                              check(rebuilt.rows == side && rebuilt.cols == side);
+                                              check(plane >= 0 && plane <= state.bit_plane);
+                                              check(total == state.bit_plane_total);
+                                              ++shown;
+                                            });
+  std::fclose(file);
+
+  if (!result) {
+    check(size < 18 || side < 1 || side > 16249 || shown == 0);
+    return 0;
+  }
+  check(size >= 18 && side >= 1 && side <= fuzzed_side_limit);
+  check(image.rows == side && image.cols == side);
+  check(shown >= 1);
+  check(state.bit_plane >= 0 && state.bit_plane <= 128);
+  if (state.data_ended_in_pass != 0) {
+    check(state.data_ended_in_pass == state.bit_plane + 1);
+    check(state.bit_plane < state.bit_plane_total);
+  } else {
+    check(state.bit_plane <= state.bit_plane_total);
+  }
+  if (!progressive) check(shown == 1);
+  return 0;
+}
