@@ -4,6 +4,18 @@
 // open windows, and the factory of its manager. Rows stand in the order the
 // managers are built, which is also the order of the frame's type list and
 // of loading the menus.
+//
+// A kind plugs in with
+// - its child class (derived from tmdi_child_window or a window base of it);
+// - its manager class (derived from tmdi_manager): set_global_ptr stores the
+//   manager in its global, respond_wm_create calls set_parent_windows, asks
+//   for a file if the kind needs one (on Cancel: WM_MDIDESTROY to the parent,
+//   return 1) and ends with register_child(hwnd, <new child object>);
+// - its window procedure, forwarding all four arguments to handle_message of
+//   the global, and a factory `std::unique_ptr<tmdi_manager>
+//   make_..._manager(const tmanager_context&)`;
+// - and the factory named in the kind's row below. Start-up then builds,
+//   registers, gives a menu to and releases the manager in the right order.
 
 #include "framework/mdi_kind.h"
 

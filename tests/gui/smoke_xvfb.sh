@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Smoke test of the real program on an X server, as a user would: start
+# kor-system under Xvfb, dismiss the About box with the keyboard, open the
+# "&File" menu, choose "&Quit", and expect exit code 0. Screenshots of each
+# step are left in the picture folder.
+#
+# usage: smoke_xvfb.sh <kor-system> <picture folder>
+set -euo pipefail
+
+program=$1
+pictures=$2
+mkdir -p "$pictures"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke test: $*" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$pictures/smoke_failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# A display number nobody uses, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+shot() { import -window root "$pictures/$1.png"; }
+
+# Waits (up to 20 s) for a visible window whose title is exactly $1; prints its id.
+wait_for_window() {
+  for _ in $(seq 200); do
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "kor-system ended while waiting for \"$1\""
+    sleep 0.1
+  done
+  fail "no window \"$1\" appeared"
+}
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+about=$(wait_for_window "About KOR")
+sleep 0.5
+shot smoke_about
+xdotool windowfocus --sync "$about" 2>/dev/null || true
+xdotool key --window "$about" Return
+
+frame=$(wait_for_window "KOR System")
+sleep 0.5
+xdotool search --onlyvisible --name "^About KOR\$" >/dev/null 2>&1 && fail "the About box is still open"
+shot smoke_frame
+
+xdotool windowfocus --sync "$frame" 2>/dev/null || true
+xdotool key --window "$frame" alt+f
+sleep 0.5
+shot smoke_file_menu
+
+xdotool key q
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  shot smoke_not_ended
+  fail "kor-system did not end after Quit"
+fi
+set +e
+wait "$app_pid"
+code=$?
+set -e
+app_pid=""
+[ "$code" -eq 0 ] || fail "kor-system ended with $code: $(cat "$work/app.log")"
+echo "smoke test: About box, frame, File menu and Quit fine; pictures in $pictures"
