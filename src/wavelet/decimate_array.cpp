@@ -1,18 +1,44 @@
 #include "wavelet/decimate_array.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
+
+// How the one-pass kept-list algorithm is reproduced without its rescans.
+//
+// The algorithm fills a list with the first `keep` elements, then lets every
+// later element whose magnitude exceeds the list's least replace the eviction
+// candidate: the first list slot of strictly smallest magnitude, or the element
+// inserted last when nothing in the list is strictly smaller than it.
+//
+// Let T be the keep-th largest magnitude of the matrix. The list always holds
+// `keep` elements, so its least is at most T: an element above T enters and is
+// never evicted, and in the end the list holds nothing below T. Only the
+// choice among elements equal to T is left, and there is none when exactly as
+// many equal T as there is room for beside the larger ones — then one
+// selection of T settles everything.
+//
+// Otherwise the list is replayed for the elements not above T only (the
+// larger ones just take the candidate's slot for good), until the least
+// reaches T. From then on every element above T evicts one of the listed
+// elements equal to T: first the candidate of that moment, then always the
+// first slot holding T. The replay keeps the listed elements in buckets by
+// magnitude range; as the least only grows and every entering element exceeds
+// it, only the bucket holding the least needs ordering by (magnitude, slot).
+//
+// NaN magnitudes compare false: a NaN in the first `keep` elements is never
+// the candidate and stays, a later one never enters. Without them the rest is
+// the same game with as many fewer slots.
 
 namespace {
 
-// A magnitude (fabs of a float, so the sign bit is clear) orders like its bit
-// pattern read as an unsigned integer; NaN patterns sort above +infinity,
-// which is where the one-pass algorithm leaves them: a listed NaN is never
-// strictly smaller than anything and so is never replaced.
+// A magnitude (fabs of a float, so the sign bit is clear and it is no NaN
+// here) orders like its bit pattern read as an unsigned integer.
 std::uint32_t magnitude_bits(float magnitude) {
   std::uint32_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
@@ -26,40 +52,216 @@ float magnitude_of_key(std::uint64_t key) {
   return magnitude;
 }
 
-// Heap key of a list slot: magnitude first, then slot number, so the heap top
-// is the first slot holding the strictly smallest magnitude. Slot numbers run
-// from 1; the low word 0 marks a top that was just filled with a magnitude no
-// other slot undercuts (it must stay the candidate although an earlier slot may
-// hold the same magnitude), and the top's real slot is then held aside.
-std::uint64_t heap_key(float magnitude, std::uint32_t slot) {
+// Ordering key of a listed element: magnitude, then slot, so the smallest key
+// is the first slot of the smallest magnitude. Slots are numbered from 1; the
+// low word 0 marks the element just inserted that no other listed element
+// undercuts (it is the candidate although an earlier slot may hold the same
+// magnitude); its real slot is then held aside.
+std::uint64_t order_key(float magnitude, std::uint32_t slot) {
   return (static_cast<std::uint64_t>(magnitude_bits(magnitude)) << 32) | slot;
 }
 
-template <typename T>
-std::unique_ptr<T[]> try_allocate(std::size_t count) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
-}
+// Buckets are ranges of magnitude bit patterns: 8 exponent bits and the top 8
+// mantissa bits, so one bucket spans magnitudes within 0.4 % of each other.
+constexpr int kbucket_shift = 15;
+constexpr std::size_t kbucket_count = std::size_t{1} << (31 - kbucket_shift);
 
-// Binary min-heap of slot keys, 1-based (heap[1] is the top).
-void sift_down(std::uint64_t* heap, std::size_t size, std::size_t at) {
-  const std::uint64_t moving = heap[at];
-  for (;;) {
-    std::size_t child = 2 * at;
-    if (child > size) break;
-    if (child < size && heap[child + 1] < heap[child]) ++child;
-    if (heap[child] >= moving) break;
-    heap[at] = heap[child];
-    at = child;
+std::uint32_t bucket_of(float magnitude) { return magnitude_bits(magnitude) >> kbucket_shift; }
+
+struct tlisted {
+  std::uint64_t key;
+  std::uint32_t index;  // row-major position, from 0
+};
+
+// The listed elements that may still be evicted (those not above T), with the
+// eviction candidate. The bucket holding the least is sorted once when the
+// least reaches it and used up from the front; elements inserted into it
+// meanwhile wait in a small min-heap beside it. The candidate is the smaller
+// front of the two. Allocation failures throw std::bad_alloc.
+class tkept_list {
+ public:
+  tkept_list() : buckets_(kbucket_count) {}
+
+  // The first elements, in order; then `start` with their least magnitude.
+  void fill(std::uint32_t slot, std::uint32_t index, float magnitude) {
+    buckets_[bucket_of(magnitude)].push_back({order_key(magnitude, slot), index});
   }
-  heap[at] = moving;
-}
+  void start(float least) {
+    current_ = bucket_of(least);
+    load_current(0, 0.0f);
+  }
 
-// Smallest key among the top's children; all ones when the top has none.
-std::uint64_t smallest_below_top(const std::uint64_t* heap, std::size_t size) {
-  std::uint64_t smallest = std::numeric_limits<std::uint64_t>::max();
-  if (size >= 2) smallest = heap[2];
-  if (size >= 3 && heap[3] < smallest) smallest = heap[3];
-  return smallest;
+  float least() const { return magnitude_of_key(candidate_key()); }
+
+  // An element above T took the candidate's slot; it never leaves again.
+  void evict_candidate() {
+    drop_candidate();
+    if (current_size() == 0) advance(0, 0.0f);
+  }
+
+  // An element not above T, but above the least, took the candidate's slot.
+  void replace_candidate(std::uint32_t index, float magnitude) {
+    const std::uint32_t slot = drop_candidate();
+    const std::uint32_t bucket = bucket_of(magnitude);
+    if (bucket == current_) {
+      // Elements outside the current bucket lie in higher ones, so only the
+      // bucket can hold a magnitude strictly smaller than the new one.
+      if (current_size() > 0 && magnitude_of_key(candidate_key()) < magnitude) {
+        side_push({order_key(magnitude, slot), index});
+      } else {
+        side_push({order_key(magnitude, 0), index});
+        held_ = slot;
+      }
+      return;
+    }
+    buckets_[bucket].push_back({order_key(magnitude, slot), index});
+    if (current_size() == 0) advance(slot, magnitude);
+  }
+
+  // Once the least is T, every listed element equals T: the positions of the
+  // first `count` of them in eviction order (the candidate, then by slot).
+  std::vector<std::uint32_t> first_evicted(std::size_t count) const {
+    std::vector<tlisted> tied(run_.begin() + static_cast<std::ptrdiff_t>(run_at_), run_.end());
+    tied.insert(tied.end(), side_.begin(), side_.end());
+    count = std::min(count, tied.size());
+    std::partial_sort(tied.begin(), tied.begin() + static_cast<std::ptrdiff_t>(count), tied.end(), by_key);
+    std::vector<std::uint32_t> positions;
+    for (std::size_t k = 0; k < count; ++k) positions.push_back(tied[k].index);
+    return positions;
+  }
+
+ private:
+  static bool by_key(const tlisted& a, const tlisted& b) { return a.key < b.key; }
+
+  std::size_t current_size() const { return run_.size() - run_at_ + side_.size(); }
+  bool candidate_in_run() const {
+    return run_at_ < run_.size() && (side_.empty() || run_[run_at_].key < side_[0].key);
+  }
+  std::uint64_t candidate_key() const { return candidate_in_run() ? run_[run_at_].key : side_[0].key; }
+
+  // Removes the candidate; returns its slot.
+  std::uint32_t drop_candidate() {
+    std::uint32_t slot = static_cast<std::uint32_t>(candidate_key());
+    if (slot == 0) slot = held_;
+    if (candidate_in_run()) {
+      ++run_at_;
+    } else {
+      side_pop();
+    }
+    return slot;
+  }
+
+  // The current bucket is used up: the next one holding elements becomes it.
+  void advance(std::uint32_t inserted, float magnitude) {
+    do ++current_;
+    while (buckets_[current_].empty());
+    load_current(inserted, magnitude);
+  }
+
+  // Sorts the current bucket into the run. `inserted` (when not 0) is the slot
+  // just given `magnitude`, possibly in this bucket: if nothing in the bucket
+  // is strictly smaller, it is the candidate itself.
+  void load_current(std::uint32_t inserted, float magnitude) {
+    std::vector<tlisted>& bucket = buckets_[current_];
+    run_.assign(bucket.begin(), bucket.end());
+    run_at_ = 0;
+    std::vector<tlisted>().swap(bucket);
+    if (inserted != 0 && bucket_of(magnitude) == current_) {
+      std::uint64_t smallest = std::numeric_limits<std::uint64_t>::max();
+      tlisted* inserted_entry = nullptr;
+      for (tlisted& e : run_) {
+        smallest = std::min(smallest, e.key);
+        if (static_cast<std::uint32_t>(e.key) == inserted) inserted_entry = &e;
+      }
+      if (!(magnitude_of_key(smallest) < magnitude)) {
+        inserted_entry->key = order_key(magnitude, 0);
+        held_ = inserted;
+      }
+    }
+    std::sort(run_.begin(), run_.end(), by_key);
+  }
+
+  // The side heap: a 0-based binary min-heap by key.
+  void side_push(const tlisted& e) {
+    std::size_t at = side_.size();
+    side_.push_back(e);
+    while (at > 0) {
+      const std::size_t parent = (at - 1) / 2;
+      if (side_[parent].key <= e.key) break;
+      side_[at] = side_[parent];
+      at = parent;
+    }
+    side_[at] = e;
+  }
+  void side_pop() {
+    const tlisted moving = side_.back();
+    side_.pop_back();
+    const std::size_t n = side_.size();
+    if (n == 0) return;
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t child = 2 * at + 1;
+      if (child >= n) break;
+      if (child + 1 < n && side_[child + 1].key < side_[child].key) ++child;
+      if (side_[child].key >= moving.key) break;
+      side_[at] = side_[child];
+      at = child;
+    }
+    side_[at] = moving;
+  }
+
+  std::vector<std::vector<tlisted>> buckets_;  // unordered, above the current one
+  std::vector<tlisted> run_;                   // the current bucket, sorted by key
+  std::size_t run_at_ = 0;                     // its first element still listed
+  std::vector<tlisted> side_;                  // inserted into the current bucket
+  std::uint32_t current_ = 0;                  // the bucket holding the least
+  std::uint32_t held_ = 0;                     // the candidate's slot while its key ends in 0
+};
+
+// What the replay leaves to remove beside the elements below T.
+struct tties_removed {
+  std::size_t refused_from;              // elements equal to T from here on never enter
+  std::vector<std::uint32_t> evicted;    // listed elements equal to T evicted later
+};
+
+// Replays the list for the elements not above `threshold` until the least
+// reaches it, then counts the elements above it still to come.
+tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, float threshold) {
+  tkept_list list;
+  float least = std::numeric_limits<float>::infinity();
+  std::uint32_t index = 0;
+  int i = 1, j = 1;
+  for (; index < keep; ++index) {
+    const float magnitude = std::fabs(matrix[i][j]);
+    if (magnitude <= threshold) {
+      list.fill(index + 1, index, magnitude);
+      least = std::min(least, magnitude);
+    }
+    if (++j > cols) j = 1, ++i;
+  }
+  list.start(least);
+  least = list.least();
+
+  std::size_t refused_from = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  std::size_t evictions = 0;  // by elements above T, once the least is T
+  for (; i <= rows; ++i, j = 1) {
+    const float* row = matrix[i];
+    for (; j <= cols; ++j, ++index) {
+      const float magnitude = std::fabs(row[j]);
+      if (least == threshold) {
+        refused_from = std::min<std::size_t>(refused_from, index);
+        evictions += magnitude > threshold;
+      } else if (magnitude > least) {
+        if (magnitude > threshold) {
+          list.evict_candidate();
+        } else {
+          list.replace_candidate(index, magnitude);
+        }
+        least = list.least();
+      }
+    }
+  }
+  return {refused_from, list.first_evicted(evictions)};
 }
 
 }  // namespace
@@ -81,64 +283,78 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
     return 1;
   }
   if (keep >= n) return 1;
-  // Row-major indices are held in 32 bits; no float matrix comes near that.
+  // Positions are held in 32 bits; no float matrix comes near that.
   if (n > std::numeric_limits<std::uint32_t>::max()) return 0;
 
-  // The kept list: slot s (1 .. keep) holds the row-major index of its element.
-  auto listed = try_allocate<std::uint32_t>(std::size_t{keep} + 1);
-  auto heap = try_allocate<std::uint64_t>(std::size_t{keep} + 1);
-  if (!listed || !heap) return 0;
-
-  const auto element = [&](std::uint32_t index) -> float& {
-    return matrix[index / cols + 1][index % cols + 1];
-  };
-
-  // Filling: the first `keep` elements in row-major order.
-  for (std::uint32_t slot = 1; slot <= keep; ++slot) {
-    const std::uint32_t index = slot - 1;
-    listed[slot] = index;
-    heap[slot] = heap_key(std::fabs(element(index)), slot);
-  }
-  const std::size_t size = keep;
-  for (std::size_t at = size / 2; at >= 1; --at) sift_down(heap.get(), size, at);
-
-  // The running minimum starts at element (1, 1); only a strictly smaller
-  // magnitude moves it, so a NaN there holds it for good and every later
-  // element is dropped (nothing compares greater than NaN).
-  float least = std::fabs(matrix[1][1]);
-  if (!std::isnan(least)) least = magnitude_of_key(heap[1]);
-  std::uint32_t held_slot = 0;  // the top's slot while its key's low word is 0
-
-  // Selecting: every later element, row by row, from just after the list.
+  // The least starts at element (1, 1) and only a strictly smaller magnitude
+  // moves it. A NaN there holds it for good: nothing compares greater, so the
+  // first `keep` elements stay and all others go.
   const int first_row = static_cast<int>(keep / cols) + 1;
-  int j = static_cast<int>(keep % cols) + 1;
-  for (int i = first_row; i <= rows; ++i, j = 1) {
-    float* row = matrix[i];
-    for (; j <= cols; ++j) {
-      const float magnitude = std::fabs(row[j]);
-      if (!(magnitude > least)) {
-        row[j] = 0.0f;
-        continue;
-      }
-      const std::uint32_t slot =
-          held_slot != 0 ? held_slot : static_cast<std::uint32_t>(heap[1] & 0xffffffffu);
-      element(listed[slot]) = 0.0f;
-      listed[slot] = static_cast<std::uint32_t>(i - 1) * static_cast<std::uint32_t>(cols) +
-                     static_cast<std::uint32_t>(j - 1);
-      const std::uint64_t rest = smallest_below_top(heap.get(), size);
-      if (magnitude_of_key(rest) < magnitude) {
-        // Some other slot is strictly smaller: the first of the smallest is next.
-        heap[1] = heap_key(magnitude, slot);
-        sift_down(heap.get(), size, 1);
-        held_slot = 0;
-        least = magnitude_of_key(heap[1]);
-      } else {
-        // Nothing is strictly smaller than the new element: it is next itself.
-        heap[1] = heap_key(magnitude, 0);
-        held_slot = slot;
-        least = magnitude;
+  const int first_col = static_cast<int>(keep % cols) + 1;
+  const auto drop_nan_after_list = [&](bool everything) {
+    for (int i = first_row, j = first_col; i <= rows; ++i, j = 1)
+      for (; j <= cols; ++j)
+        if (everything || std::isnan(matrix[i][j])) matrix[i][j] = 0.0f;
+  };
+  if (std::isnan(matrix[1][1])) {
+    drop_nan_after_list(true);
+    return 1;
+  }
+
+  try {
+    // The magnitudes other than NaN, for the selection of T.
+    const std::unique_ptr<float[]> magnitudes(new float[n]);
+    std::size_t count = 0;
+    std::size_t listed_nan = 0;
+    std::size_t index = 0;
+    for (int i = 1; i <= rows; ++i) {
+      const float* row = matrix[i];
+      for (int j = 1; j <= cols; ++j, ++index) {
+        const float magnitude = std::fabs(row[j]);
+        const bool nan = std::isnan(magnitude);
+        magnitudes[count] = magnitude;
+        count += !nan;
+        listed_nan += nan && index < keep;
       }
     }
+    const bool any_nan = count < n;
+    const std::size_t slots = keep - listed_nan;  // at least 1: element (1, 1)
+    if (slots >= count) {
+      drop_nan_after_list(false);
+      return 1;
+    }
+
+    float* const begin = magnitudes.get();
+    float* const end = begin + count;
+    float* const top = end - slots;
+    std::nth_element(begin, top, end);
+    const float threshold = *top;
+    std::size_t above = 0;
+    for (const float* it = top; it != end; ++it) above += *it > threshold;
+    std::size_t equal = 0;
+    for (const float* it = begin; it != end; ++it) equal += *it == threshold;
+
+    tties_removed ties{n, {}};
+    if (equal != slots - above) ties = remove_ties(matrix, rows, cols, keep, threshold);
+
+    index = 0;
+    for (int i = 1; i <= rows; ++i) {
+      float* row = matrix[i];
+      if (index + static_cast<std::size_t>(cols) <= ties.refused_from) {
+        for (int j = 1; j <= cols; ++j) row[j] = std::fabs(row[j]) < threshold ? 0.0f : row[j];
+      } else {
+        for (int j = 1; j <= cols; ++j) {
+          const float magnitude = std::fabs(row[j]);
+          if (magnitude < threshold || (magnitude == threshold && index + (j - 1) >= ties.refused_from))
+            row[j] = 0.0f;
+        }
+      }
+      index += static_cast<std::size_t>(cols);
+    }
+    for (std::uint32_t at : ties.evicted) matrix[at / cols + 1][at % cols + 1] = 0.0f;
+    if (any_nan) drop_nan_after_list(false);
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
   return 1;
 }

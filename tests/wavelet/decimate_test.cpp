@@ -211,6 +211,17 @@ const tpattern patterns[] = {
      [](std::mt19937& rng, std::size_t, std::size_t) {
        return (rng() % 8 == 0) ? static_cast<float>(rng() % 3 + 1) : ((rng() & 1) ? -0.0f : 0.0f);
      }},
+    {"multiples of 1/64",
+     [](std::mt19937& rng, std::size_t, std::size_t) { return static_cast<float>(static_cast<int>(rng() % 513) - 256) / 64.0f; }},
+    {"close magnitudes",  // many ties inside one narrow magnitude range
+     [](std::mt19937& rng, std::size_t, std::size_t) {
+       return (1.0f + static_cast<float>(rng() % 64) * 0x1p-20f) * ((rng() & 1) ? -1.0f : 1.0f);
+     }},
+    {"laplacian in halves",
+     [](std::mt19937& rng, std::size_t, std::size_t) {
+       const float u = uniform(rng, -0.5f, 0.5f);
+       return std::round((u < 0 ? 2.0f : -2.0f) * 8.0f * std::log(1.0f - 2.0f * std::fabs(u) + 1e-7f)) / 2.0f;
+     }},
     {"all equal", [](std::mt19937&, std::size_t, std::size_t) { return -3.5f; }},
     {"all zero", [](std::mt19937&, std::size_t, std::size_t) { return 0.0f; }},
     {"ascending", [](std::mt19937&, std::size_t index, std::size_t) { return static_cast<float>(index); }},
