@@ -142,8 +142,11 @@ class tscripted_user {
   };
   // Null when the next expected dialog is not `template_name` (reported).
   const tdialog_script* next_dialog(const std::string& template_name, const std::string& caption);
-  bool next_file(tfile_dialog_record& record, tfile_answer& answer);
-  bool next_color(tcolor_dialog_record& record, tcolor_answer& answer);
+  // False (reported) when no answer of that kind is left.
+  bool next_file(const tfile_dialog_record& record, tfile_answer& answer);
+  bool next_color(tcolor_answer& answer);
+  void record_file(tfile_dialog_record record) { file_dialogs_.push_back(std::move(record)); }
+  void record_color(tcolor_dialog_record record) { color_dialogs_.push_back(std::move(record)); }
   void note(const std::string& entry) { log_.push_back(entry); }
   void unexpected(const std::string& what);
 
@@ -199,6 +202,18 @@ COLORREF screen_pixel(HWND window, int x, int y);
 
 // --- who answers message boxes on a desktop ---------------------------------------------
 
-// The Qt message box answerer (the windowed program installs it when it
-// creates its first window and nobody else answers boxes yet).
+// The Qt message box answerer (the layer installs it when it starts Qt and
+// nobody else answers boxes yet).
 tmessage_answerer* qt_message_answerer();
+
+// How a Qt message box looked when it was shown.
+struct tmessage_box_look {
+  std::string caption;
+  std::string text;
+  std::vector<int> buttons;  // IDOK, IDCANCEL, IDYES, IDNO in the order shown
+  std::string icon;          // "stop", "question", "exclamation", "information" or ""
+  HWND owner = nullptr;      // the top-level window the box is modal over
+};
+// For tests of the Qt message box itself (also headless): `press` sees each
+// real box and names the button to click. Null switches it off.
+void set_qt_message_box_probe(std::function<int(const tmessage_box_look&)> press);

@@ -1,12 +1,28 @@
+// The one QApplication of the process and what the layer installs with it:
+// the built-in window classes, focus tracking, and the Qt message box as the
+// answerer of message boxes when nobody else answers them.
+
 #include <QApplication>
 #include <memory>
 
+#include "platform/console_answerer.h"
+#include "platform/headless.h"
+#include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 
 void platform_ensure_application() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "kor-system";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+  static bool installed = false;
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "kor-system";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  if (installed) return;
+  installed = true;
+  register_built_in_classes();
+  install_focus_tracking();
+  if (dynamic_cast<tconsole_answerer*>(current_message_answerer()) != nullptr)
+    set_message_answerer(qt_message_answerer());
 }
