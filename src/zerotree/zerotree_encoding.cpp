@@ -5,6 +5,8 @@
 #include <ctime>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "dialogs/file_openers.h"
 #include "dialogs/message_box.h"
 #include "image/matrix2d.h"
@@ -22,13 +24,15 @@ const char* const caption = "Zerotree Encoding";
 
 // The output file of one run: closed on every path, and removed unless the
 // run finished writing it, so that a failed run leaves no half file behind.
+// Only a regular file is removed: a device or pipe named as output stays.
 class toutput_file {
  public:
   explicit toutput_file(const char* name) : name_(name) {}
   ~toutput_file() {
     if (file_ == nullptr) return;
+    const bool regular = is_regular();
     std::fclose(file_);
-    std::remove(name_);
+    if (regular) std::remove(name_);
   }
   toutput_file(const toutput_file&) = delete;
   toutput_file& operator=(const toutput_file&) = delete;
@@ -37,17 +41,23 @@ class toutput_file {
   FILE* get() const { return file_; }
   // Closes the finished file; 0 when anything written was lost.
   int close() {
+    const bool regular = is_regular();
     const bool failed = std::ferror(file_) != 0;
     const bool close_failed = std::fclose(file_) != 0;
     file_ = nullptr;
     if (failed || close_failed) {
-      std::remove(name_);
+      if (regular) std::remove(name_);
       return 0;
     }
     return 1;
   }
 
  private:
+  bool is_regular() const {
+    struct stat status;
+    return fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode);
+  }
+
   const char* name_;
   FILE* file_ = nullptr;
 };

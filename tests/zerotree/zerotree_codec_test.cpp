@@ -272,6 +272,19 @@ TEST(zerotree_encoding, file_that_cannot_be_created_is_reported) {
   EXPECT_EQ(zerotree_encoding(hand_made_image(), {}, path.c_str(), picture, state), 0);
 }
 
+TEST(zerotree_encoding, write_error_is_reported_and_the_device_left_alone) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  tscripted_messages user;
+  user->answer_all(IDOK);
+  tzerotree_encoder_state state;
+  timage picture;
+  EXPECT_EQ(zerotree_encoding(test_image("camera_512_gray8.bmp"), {}, "/dev/full", picture, state), 0);
+  ASSERT_FALSE(user->shown().empty());
+  EXPECT_EQ(user->shown().back().caption, "Zerotree Encoding");
+  EXPECT_EQ(user->shown().back().text, "Problem writing file /dev/full.");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
 TEST(zerotree_encoding, wavelet_codes_other_than_1_and_2_encode_as_haar) {
   tscripted_messages user;
   const std::string dir = temp_dir();
