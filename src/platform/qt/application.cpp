@@ -10,6 +10,19 @@
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 
+namespace {
+
+// The offscreen platform warns about every window feature it lacks (raising,
+// size hints); those warnings say nothing about the program.
+QtMessageHandler qt_default_handler = nullptr;
+
+void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith("This plugin does not support")) return;
+  if (qt_default_handler != nullptr) qt_default_handler(type, context, message);
+}
+
+}  // namespace
+
 void platform_ensure_application() {
   static bool installed = false;
   if (QCoreApplication::instance() == nullptr) {
@@ -21,6 +34,7 @@ void platform_ensure_application() {
   }
   if (installed) return;
   installed = true;
+  qt_default_handler = qInstallMessageHandler(quiet_handler);
   register_built_in_classes();
   install_focus_tracking();
   if (dynamic_cast<tconsole_answerer*>(current_message_answerer()) != nullptr)

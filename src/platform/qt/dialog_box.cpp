@@ -228,7 +228,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLG
     dialog->visible = true;
     dialog->outer->setWindowModality(Qt::ApplicationModal);
     dialog->outer->show();
-    dialog->outer->raise();
+    if (!is_headless()) dialog->outer->raise();
     dialog->outer->activateWindow();
     QCoreApplication::processEvents();
     apply_pending_tops(dialog);

@@ -35,6 +35,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
       int x = request.x == CW_USEDEFAULT ? 0 : request.x;
       int y = request.y == CW_USEDEFAULT ? 0 : request.y;
       top->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+      record.outer_wanted = QSize(std::max(width, 1), std::max(height, 1));
       break;
     }
     case twindow_kind::mdi_client: {
@@ -168,6 +169,7 @@ HWND create_window(const tcreate_request& request) {
   if ((request.style & WS_VISIBLE) != 0 && record.outer) {
     record.visible = true;
     record.outer->show();
+    fit_frame(window);
   }
   report_size(window);
   return window;

@@ -97,6 +97,7 @@ struct twindow_handle {
   QRegion invalid;     // the update region, in client coordinates
   QRegion erase;       // the part of it still to be erased
   QSize reported_size{-1, -1};  // the client size the last WM_SIZE told
+  QSize outer_wanted{-1, -1};   // a top-level window's size with its frame
 
   std::unique_ptr<tmdi_client_data> mdi;
   std::unique_ptr<tdialog_data> dialog;
@@ -133,6 +134,9 @@ void register_built_in_classes();
 // white.
 void fit_surface(twindow_handle& record);
 QColor erase_color(const twindow_handle& record, bool* erases);
+// Makes a top-level window's frame as big as it was asked to be, once the
+// platform knows the frame's margins.
+void fit_frame(HWND window);
 // Reports a changed client size with WM_SIZE (once WM_CREATE has returned).
 void report_size(HWND window);
 

@@ -41,6 +41,17 @@ void settle_size(HWND window) {
 
 }  // namespace
 
+void fit_frame(HWND window) {
+  twindow_handle* record = live_record(window);
+  if (record == nullptr || !record->outer || !record->outer->isWindow() || !record->outer_wanted.isValid())
+    return;
+  QWidget* outer = record->outer;
+  QSize frame = outer->frameGeometry().size() - outer->geometry().size();
+  QSize client(std::max(1, record->outer_wanted.width() - frame.width()),
+               std::max(1, record->outer_wanted.height() - frame.height()));
+  if (outer->size() != client) outer->resize(client);
+}
+
 // --- captions ------------------------------------------------------------------------------
 
 BOOL SetWindowText(HWND window, LPCSTR text) {
@@ -203,9 +214,10 @@ BOOL ShowWindow(HWND window, int command) {
   }
   if (record->visible && outer->isWindow() && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
       command != SW_SHOWMINNOACTIVE) {
-    outer->raise();
+    if (!is_headless()) outer->raise();
     outer->activateWindow();
   }
+  if (command != SW_SHOWMAXIMIZED && command != SW_HIDE) fit_frame(window);
   settle_size(window);
   return was_visible;
 }
@@ -218,8 +230,8 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
   if ((flags & SWP_NOSIZE) == 0) {
     if (outer->isWindow()) {
       // Sizes count the frame; Qt's resize does not.
-      QSize frame = outer->frameGeometry().size() - outer->geometry().size();
-      outer->resize(std::max(1, cx - frame.width()), std::max(1, cy - frame.height()));
+      record->outer_wanted = QSize(std::max(1, cx), std::max(1, cy));
+      fit_frame(window);
     } else {
       outer->resize(std::max(0, cx), std::max(0, cy));
     }
