@@ -53,9 +53,8 @@ struct tzerotree_encoder_state {
 // source whose row and column counts differ (the file records one side only;
 // refused before the file is created); a square source whose side is not a
 // power of two (its file would decode to a wrong picture; refused likewise);
-// a file that cannot be created; a cap
-// outside 0 … 32; an allocation failure; a write error. A file created by a
-// failed run is removed.
+// a file that cannot be created; a cap outside 0 … 32; an allocation
+// failure; a write error. A regular file created by a failed run is removed.
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
                       const char* file_name, timage& result_image, tzerotree_encoder_state& state,
                       const tzerotree_encoder_hooks& hooks = {});
