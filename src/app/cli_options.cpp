@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "wavelet/wavelet_settings.h"
+#include "zerotree/bit_planes.h"
 
 namespace {
 
@@ -48,9 +49,6 @@ constexpr toption_entry option_table[] = {
     {"--every-pass", every_pass_option},
 };
 
-// The bit plane cap the encoder window's dialog accepts.
-constexpr long max_planes_limit = 32;
-
 const tcommand_entry* find_command(const char* name) {
   for (const auto& entry : command_table)
     if (std::strcmp(entry.name, name) == 0) return &entry;
@@ -79,7 +77,7 @@ bool parse_planes(const std::string& text, int& planes) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < 0 || value > max_planes_limit) return false;
+  if (errno != 0 || *end != '\0' || value < 0 || value > max_bit_plane_cap) return false;
   planes = static_cast<int>(value);
   return true;
 }
@@ -174,7 +172,8 @@ tparse_result parse_command_line(int argc, const char* const* argv) {
         break;
       case max_planes_option:
         if (!parse_planes(value, request.max_planes))
-          return usage_error("max planes '" + value + "' is not a whole number from 0 to 32");
+          return usage_error("max planes '" + value + "' is not a whole number from 0 to " +
+                             std::to_string(max_bit_plane_cap));
         break;
       case map_option:
         if (value.empty()) return usage_error("'--map' needs a file name");
