@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -68,10 +69,26 @@ constexpr std::size_t kbucket_count = std::size_t{1} << (31 - kbucket_shift);
 
 std::uint32_t bucket_of(float magnitude) { return magnitude_bits(magnitude) >> kbucket_shift; }
 
-struct tlisted {
-  std::uint64_t key;
-  std::uint32_t index;  // row-major position, from 0
-};
+// Sorts keys ascending. Buckets of tied magnitudes can be large and differ
+// only in their slot bytes, so large ones are sorted by those bytes alone, a
+// byte at a time (least significant first, each pass stable).
+void sort_keys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+  if (keys.size() < 512) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  std::uint64_t differing = 0;
+  for (std::uint64_t key : keys) differing |= key ^ keys[0];
+  scratch.resize(keys.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differing >> shift) & 0xff) == 0) continue;
+    std::size_t start[257] = {};
+    for (std::uint64_t key : keys) ++start[((key >> shift) & 0xff) + 1];
+    for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+    for (std::uint64_t key : keys) scratch[start[(key >> shift) & 0xff]++] = key;
+    keys.swap(scratch);
+  }
+}
 
 // The listed elements that may still be evicted (those not above T), with the
 // eviction candidate. The bucket holding the least is sorted once when the
@@ -80,11 +97,12 @@ struct tlisted {
 // front of the two. Allocation failures throw std::bad_alloc.
 class tkept_list {
  public:
-  tkept_list() : buckets_(kbucket_count) {}
+  explicit tkept_list(unsigned keep) : buckets_(kbucket_count), position_(keep + std::size_t{1}) {}
 
   // The first elements, in order; then `start` with their least magnitude.
   void fill(std::uint32_t slot, std::uint32_t index, float magnitude) {
-    buckets_[bucket_of(magnitude)].push_back({order_key(magnitude, slot), index});
+    position_[slot] = index;
+    buckets_[bucket_of(magnitude)].push_back(order_key(magnitude, slot));
   }
   void start(float least) {
     current_ = bucket_of(least);
@@ -102,47 +120,50 @@ class tkept_list {
   // An element not above T, but above the least, took the candidate's slot.
   void replace_candidate(std::uint32_t index, float magnitude) {
     const std::uint32_t slot = drop_candidate();
+    position_[slot] = index;
     const std::uint32_t bucket = bucket_of(magnitude);
     if (bucket == current_) {
       // Elements outside the current bucket lie in higher ones, so only the
       // bucket can hold a magnitude strictly smaller than the new one.
       if (current_size() > 0 && magnitude_of_key(candidate_key()) < magnitude) {
-        side_push({order_key(magnitude, slot), index});
+        side_push(order_key(magnitude, slot));
       } else {
-        side_push({order_key(magnitude, 0), index});
+        side_push(order_key(magnitude, 0));
         held_ = slot;
       }
       return;
     }
-    buckets_[bucket].push_back({order_key(magnitude, slot), index});
+    buckets_[bucket].push_back(order_key(magnitude, slot));
     if (current_size() == 0) advance(slot, magnitude);
   }
 
   // Once the least is T, every listed element equals T: the positions of the
   // first `count` of them in eviction order (the candidate, then by slot).
   std::vector<std::uint32_t> first_evicted(std::size_t count) const {
-    std::vector<tlisted> tied(run_.begin() + static_cast<std::ptrdiff_t>(run_at_), run_.end());
+    std::vector<std::uint64_t> tied(run_.begin() + static_cast<std::ptrdiff_t>(run_at_), run_.end());
     tied.insert(tied.end(), side_.begin(), side_.end());
     count = std::min(count, tied.size());
-    std::partial_sort(tied.begin(), tied.begin() + static_cast<std::ptrdiff_t>(count), tied.end(), by_key);
+    std::partial_sort(tied.begin(), tied.begin() + static_cast<std::ptrdiff_t>(count), tied.end());
     std::vector<std::uint32_t> positions;
-    for (std::size_t k = 0; k < count; ++k) positions.push_back(tied[k].index);
+    for (std::size_t k = 0; k < count; ++k) positions.push_back(position_[slot_of(tied[k])]);
     return positions;
   }
 
  private:
-  static bool by_key(const tlisted& a, const tlisted& b) { return a.key < b.key; }
+  std::uint32_t slot_of(std::uint64_t key) const {
+    const std::uint32_t slot = static_cast<std::uint32_t>(key);
+    return slot != 0 ? slot : held_;
+  }
 
   std::size_t current_size() const { return run_.size() - run_at_ + side_.size(); }
   bool candidate_in_run() const {
-    return run_at_ < run_.size() && (side_.empty() || run_[run_at_].key < side_[0].key);
+    return run_at_ < run_.size() && (side_.empty() || run_[run_at_] < side_[0]);
   }
-  std::uint64_t candidate_key() const { return candidate_in_run() ? run_[run_at_].key : side_[0].key; }
+  std::uint64_t candidate_key() const { return candidate_in_run() ? run_[run_at_] : side_[0]; }
 
   // Removes the candidate; returns its slot.
   std::uint32_t drop_candidate() {
-    std::uint32_t slot = static_cast<std::uint32_t>(candidate_key());
-    if (slot == 0) slot = held_;
+    const std::uint32_t slot = slot_of(candidate_key());
     if (candidate_in_run()) {
       ++run_at_;
     } else {
@@ -162,60 +183,40 @@ class tkept_list {
   // just given `magnitude`, possibly in this bucket: if nothing in the bucket
   // is strictly smaller, it is the candidate itself.
   void load_current(std::uint32_t inserted, float magnitude) {
-    std::vector<tlisted>& bucket = buckets_[current_];
-    run_.assign(bucket.begin(), bucket.end());
+    std::vector<std::uint64_t>& bucket = buckets_[current_];
+    run_.swap(bucket);
     run_at_ = 0;
-    std::vector<tlisted>().swap(bucket);
+    std::vector<std::uint64_t>().swap(bucket);
     if (inserted != 0 && bucket_of(magnitude) == current_) {
+      const std::uint64_t inserted_key = order_key(magnitude, inserted);
       std::uint64_t smallest = std::numeric_limits<std::uint64_t>::max();
-      tlisted* inserted_entry = nullptr;
-      for (tlisted& e : run_) {
-        smallest = std::min(smallest, e.key);
-        if (static_cast<std::uint32_t>(e.key) == inserted) inserted_entry = &e;
-      }
+      for (std::uint64_t key : run_) smallest = std::min(smallest, key);
       if (!(magnitude_of_key(smallest) < magnitude)) {
-        inserted_entry->key = order_key(magnitude, 0);
+        *std::find(run_.begin(), run_.end(), inserted_key) = order_key(magnitude, 0);
         held_ = inserted;
       }
     }
-    std::sort(run_.begin(), run_.end(), by_key);
+    sort_keys(run_, scratch_);
   }
 
-  // The side heap: a 0-based binary min-heap by key.
-  void side_push(const tlisted& e) {
-    std::size_t at = side_.size();
-    side_.push_back(e);
-    while (at > 0) {
-      const std::size_t parent = (at - 1) / 2;
-      if (side_[parent].key <= e.key) break;
-      side_[at] = side_[parent];
-      at = parent;
-    }
-    side_[at] = e;
+  // The side heap: a 0-based binary min-heap.
+  void side_push(std::uint64_t key) {
+    side_.push_back(key);
+    std::push_heap(side_.begin(), side_.end(), std::greater<std::uint64_t>());
   }
   void side_pop() {
-    const tlisted moving = side_.back();
+    std::pop_heap(side_.begin(), side_.end(), std::greater<std::uint64_t>());
     side_.pop_back();
-    const std::size_t n = side_.size();
-    if (n == 0) return;
-    std::size_t at = 0;
-    for (;;) {
-      std::size_t child = 2 * at + 1;
-      if (child >= n) break;
-      if (child + 1 < n && side_[child + 1].key < side_[child].key) ++child;
-      if (side_[child].key >= moving.key) break;
-      side_[at] = side_[child];
-      at = child;
-    }
-    side_[at] = moving;
   }
 
-  std::vector<std::vector<tlisted>> buckets_;  // unordered, above the current one
-  std::vector<tlisted> run_;                   // the current bucket, sorted by key
-  std::size_t run_at_ = 0;                     // its first element still listed
-  std::vector<tlisted> side_;                  // inserted into the current bucket
-  std::uint32_t current_ = 0;                  // the bucket holding the least
-  std::uint32_t held_ = 0;                     // the candidate's slot while its key ends in 0
+  std::vector<std::vector<std::uint64_t>> buckets_;  // unordered, above the current one
+  std::vector<std::uint64_t> run_;                   // the current bucket, sorted
+  std::size_t run_at_ = 0;                           // its first key still listed
+  std::vector<std::uint64_t> side_;                  // inserted into the current bucket
+  std::vector<std::uint32_t> position_;              // slot → row-major position of its element
+  std::vector<std::uint64_t> scratch_;               // for sorting runs
+  std::uint32_t current_ = 0;                        // the bucket holding the least
+  std::uint32_t held_ = 0;                           // the candidate's slot while its key ends in 0
 };
 
 // What the replay leaves to remove beside the elements below T.
@@ -227,7 +228,7 @@ struct tties_removed {
 // Replays the list for the elements not above `threshold` until the least
 // reaches it, then counts the elements above it still to come.
 tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, float threshold) {
-  tkept_list list;
+  tkept_list list(keep);
   float least = std::numeric_limits<float>::infinity();
   std::uint32_t index = 0;
   int i = 1, j = 1;
