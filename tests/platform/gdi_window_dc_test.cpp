@@ -2,7 +2,9 @@
 
 #include "gdi_test_canvas.h"
 #include "platform/gdi_guard.h"
+#include "platform/headless.h"
 #include "platform/win_gdi.h"
+#include "platform/win_resources.h"
 #include "platform/win_user.h"
 
 namespace {
@@ -132,4 +134,60 @@ TEST(gdi_window_dc, a_destroyed_window_has_no_context) {
   EXPECT_FALSE(LineTo(held, 4, 4));
   EXPECT_FALSE(TextOut(held, 0, 0, "x", 1));
   EXPECT_EQ(ReleaseDC(window, held), 1);
+}
+
+namespace {
+
+BOOL plain_dialog(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wparam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TEST(gdi_window_dc, a_picture_stretched_into_a_dialog_control) {
+  register_dialog("GDI_PICTURE_DLG", {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 18, 23, 200, 139,
+                                      "Picture", "", 0,
+                                      {dialog_static("", 23, 105, 16, 80, 101, SS_WHITERECT),
+                                       dialog_push_button("&OK", IDOK, 19, 100, 47, 14)}});
+  tgdi_canvas picture(4, 2);
+  for (int x = 0; x < 4; ++x) {
+    SetPixel(picture.dc(), x, 0, RGB(x * 60, 0, 0));
+    SetPixel(picture.dc(), x, 1, RGB(0, x * 60, 0));
+  }
+  tscripted_user user;
+  std::vector<std::string> unexpected;
+  user.on_unexpected = [&](const std::string& what) { unexpected.push_back(what); };
+  RECT area{};
+  COLORREF top_left = 0, bottom_right = 0, outside = 0, middle_top = 0;
+  user.expect_dialog("GDI_PICTURE_DLG")
+      .inspect([&](HWND dialog) {
+        HWND frame = GetDlgItem(dialog, 23);
+        ASSERT_NE(frame, nullptr);
+        GetClientRect(frame, &area);
+        HDC dc = GetDC(frame);
+        ASSERT_NE(dc, nullptr);
+        StretchBlt(dc, 0, 0, area.right, area.bottom, picture.dc(), 0, 0, 4, 2, SRCCOPY);
+        top_left = GetPixel(dc, 0, 0);
+        bottom_right = GetPixel(dc, area.right - 1, area.bottom - 1);
+        middle_top = GetPixel(dc, area.right / 2, 0);
+        outside = GetPixel(dc, area.right, 0);
+        EXPECT_EQ(ReleaseDC(frame, dc), 1);
+        pump_messages();
+        std::string path = picture_path("gdi_dialog_picture.png");
+        EXPECT_TRUE(save_window_png(dialog, path));
+      })
+      .press(IDOK);
+  EXPECT_EQ(DialogBoxParam(nullptr, "GDI_PICTURE_DLG", nullptr, plain_dialog, 0), IDOK);
+  EXPECT_TRUE(unexpected.empty());
+  EXPECT_GT(area.right, 4);
+  EXPECT_GT(area.bottom, 2);
+  EXPECT_EQ(top_left, RGB(0, 0, 0));
+  EXPECT_EQ(bottom_right, RGB(0, 180, 0));
+  EXPECT_EQ(middle_top, RGB(120, 0, 0));
+  EXPECT_EQ(outside, CLR_INVALID);
 }
