@@ -43,9 +43,11 @@ HGDIOBJ gdi_register(tgdi_ptr object);
 // The 1 x 1 bitmap a fresh memory context holds.
 HBITMAP gdi_default_bitmap();
 
-// Largest bitmap the layer makes: a side and a pixel count.
+// Largest bitmap the layer makes: a side, and a pixel count (128 MB at four
+// bytes a pixel) that still holds a maximised window on an 8K screen. Rows of
+// 1 to 8 bits a pixel grow 4 to 32 times here, which this bounds as well.
 constexpr int gdi_max_bitmap_side = 32767;
-constexpr std::int64_t gdi_max_bitmap_pixels = std::int64_t{1} << 26;
+constexpr std::int64_t gdi_max_bitmap_pixels = std::int64_t{1} << 25;
 
 // The colours a context starts with before a palette is selected.
 const std::vector<PALETTEENTRY>& gdi_default_palette_entries();
