@@ -154,9 +154,9 @@ TEST_F(input_dialogs, string_dialog_reads_an_unterminated_buffer_only_up_to_its_
 
 TEST_F(input_dialogs, file_dialog_offers_the_pattern_and_adds_its_extension) {
   const std::string folder = temp_dir();
-  char name[80] = "";
+  char name[255] = "";
   user.expect_open_file(folder + "/picture");
-  EXPECT_EQ(get_file_name_dlg(nullptr, "*.bmp", "Open BMP", name, 80, 0), 1);
+  EXPECT_EQ(get_file_name_dlg(nullptr, "*.bmp", "Open BMP", name, 255, 0), 1);
   EXPECT_EQ(std::string(name), folder + "/picture.bmp");
   ASSERT_EQ(user.file_dialogs().size(), 1u);
   const tfile_dialog_record& shown = user.file_dialogs()[0];
@@ -184,16 +184,16 @@ TEST_F(input_dialogs, file_dialog_cancelled_or_too_long_leaves_the_name) {
 TEST_F(input_dialogs, save_dialog_asks_before_replacing_a_file) {
   const std::string path = temp_dir() + "/out.koz";
   std::ofstream(path) << "x";
-  char name[80] = "";
+  char name[255] = "";
   user.expect_save_file(path, false);
-  EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Save", name, 80, 1), 0);
+  EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Save", name, 255, 1), 0);
   EXPECT_TRUE(user.file_dialogs().back().save);
   EXPECT_TRUE(user.file_dialogs().back().overwrite_asked);
   EXPECT_EQ(user.file_dialogs().back().flags & OFN_OVERWRITEPROMPT, OFN_OVERWRITEPROMPT);
   EXPECT_STREQ(name, "");
 
   user.expect_save_file(path, true);
-  EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Save", name, 80, 1), 1);
+  EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Save", name, 255, 1), 1);
   EXPECT_EQ(std::string(name), path);
 }
 
