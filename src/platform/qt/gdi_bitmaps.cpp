@@ -1,7 +1,9 @@
 // Bitmaps: blank ones of a given size, and ones decoded from device-independent
 // pixel rows (1, 4 or 8 bits per pixel with a colour table, uncompressed).
-// The pixel rows usually come straight from a BMP file, so nothing here reads
-// past the bytes the header says are there, and sizes are capped.
+// The pixel rows usually come straight from a BMP file: a non-zero image size
+// in the header bounds what is read (a header wanting more rows than that is
+// refused), and sizes are capped. With image size 0 the caller vouches for
+// height x whole-word rows.
 
 #include <QImage>
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -75,8 +76,6 @@ tobject_table& table() {
   static tobject_table the_table;
   return the_table;
 }
-
-QColor to_qcolor(QRgb rgb) { return QColor::fromRgb(rgb); }
 
 }  // namespace
 
@@ -251,5 +250,5 @@ HBITMAP bitmap_from_image(const QImage& image) {
 QColor brush_color(HBRUSH brush) {
   tgdi_ptr object = gdi_lookup(brush, tgdi_kind::brush);
   if (object == nullptr || object->style != BS_SOLID) return QColor(Qt::white);
-  return to_qcolor(gdi_resolve(object->color, gdi_default_palette_entries()));
+  return QColor::fromRgb(gdi_resolve(object->color, gdi_default_palette_entries()));
 }

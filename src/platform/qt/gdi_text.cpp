@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/gdi_context.h"
 #include "platform/qt/window_surface.h"
