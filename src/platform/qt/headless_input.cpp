@@ -1,6 +1,8 @@
 // Driving windows as a user would: close boxes, keys and the mouse, through
 // the same paths the Qt widgets use, and pictures of windows as PNG files.
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -29,25 +31,36 @@ void press_key(HWND window, WPARAM virtual_key, bool ctrl) {
   PostMessage(window, WM_KEYDOWN, virtual_key, 1 | (ctrl ? key_ctrl_flag : 0));
 }
 
+namespace {
+
+// Mouse input goes to the window's widget as Qt events, so it takes the road
+// a person's mouse takes (capture included).
+void send_mouse(HWND window, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                Qt::MouseButtons held) {
+  twindow_handle* record = live_record(window);
+  if (record == nullptr || !record->client) return;
+  QWidget* widget = record->client;
+  QPointF local(x, y);
+  QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
 void mouse_click(HWND window, int x, int y, bool right) {
-  LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-  PostMessage(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, at);
-  PostMessage(window, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+  Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+  send_mouse(window, QEvent::MouseButtonPress, x, y, button, button);
+  send_mouse(window, QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
 }
 
 void mouse_double_click(HWND window, int x, int y) {
-  LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-  twindow_handle* record = live_record(window);
-  bool double_clicks = record != nullptr && record->window_class && (record->window_class->style & CS_DBLCLKS);
-  PostMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessage(window, WM_LBUTTONUP, 0, at);
-  PostMessage(window, double_clicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessage(window, WM_LBUTTONUP, 0, at);
+  mouse_click(window, x, y);
+  send_mouse(window, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, Qt::LeftButton);
+  send_mouse(window, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 
 void mouse_move(HWND window, int x, int y, bool left_held) {
-  PostMessage(window, WM_MOUSEMOVE, left_held ? MK_LBUTTON : 0,
-              MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  send_mouse(window, QEvent::MouseMove, x, y, Qt::NoButton, left_held ? Qt::LeftButton : Qt::NoButton);
 }
 
 namespace {
