@@ -5,6 +5,7 @@
 // time to ours are printed.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_wavelet.h>
 #include <gsl/gsl_wavelet2d.h>
@@ -157,6 +158,7 @@ BENCHMARK(BM_literal_transform)
 // Keeps the mean time per iteration of every run by name, for the ratios.
 class tratio_reporter : public benchmark::ConsoleReporter {
  public:
+  tratio_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)

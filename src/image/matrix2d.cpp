@@ -8,6 +8,8 @@
 namespace {
 
 const char kcaption[] = "UTMATRIX";
+constexpr std::size_t kline_bytes = 64;
+constexpr std::size_t kline_floats = kline_bytes / sizeof(float);
 
 }  // namespace
 
@@ -31,12 +33,15 @@ float** matrix2d(int nrl, int nrh, int ncl, int nch) {
     message_puts(1, kcaption, "Memory allocation 1 failed in matrix2d");
     return nullptr;
   }
-  // Every row block keeps its own element 0 and last element, so the rows sit
-  // (cols + 2) floats apart in one allocation.
-  const std::size_t stride = col_count >= 0 ? static_cast<std::size_t>(col_count) + 2 : 0;
-  float* data = stride > 0 ? static_cast<float*>(std::malloc(
-                                 (static_cast<std::size_t>(row_count) * stride + 1) * sizeof(float)))
-                           : nullptr;
+  // The row blocks share one allocation. Each keeps its own element 0 and
+  // last element; the blocks are spaced so that column ncl of every row starts
+  // a cache line and rows lie an odd number of lines apart, which keeps a walk
+  // down a column from crowding a few cache sets.
+  const std::size_t block_floats = col_count >= 0 ? static_cast<std::size_t>(col_count) + 2 : 0;
+  std::size_t stride = (block_floats + kline_floats - 1) / kline_floats * kline_floats;
+  if ((stride / kline_floats) % 2 == 0) stride += kline_floats;
+  const std::size_t bytes = (static_cast<std::size_t>(row_count) * stride + kline_floats) * sizeof(float);
+  float* data = block_floats > 0 ? static_cast<float*>(std::aligned_alloc(kline_bytes, bytes)) : nullptr;
   if (data == nullptr) {
     std::free(block);
     message_puts(1, kcaption, "Memory allocation 2 failed in matrix2d");
@@ -44,7 +49,8 @@ float** matrix2d(int nrl, int nrh, int ncl, int nch) {
   }
   // block[0] remembers the allocation so that free_matrix2d needs no row.
   block[0] = data;
-  for (long r = 0; r < row_count; ++r) block[r + 1] = data + (static_cast<long>(r * stride) + 1 - ncl);
+  for (long r = 0; r < row_count; ++r)
+    block[r + 1] = data + (static_cast<long>(r * stride) + kline_floats - ncl);
   return block + 1 - nrl;
 }
 

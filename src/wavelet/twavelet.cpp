@@ -42,7 +42,7 @@ int level_allowed(int n, int count) {
 int twavelet::filter(float* a, int n) {
   if (!level_allowed(n, coefficient_count)) return 0;
   float w[kmax_d_vector_length];
-  forward_wavelet_level(coefficients, coefficient_count, a + 1, w, n, 1);
+  forward_wavelet_level(coefficients, coefficient_count, a + 1, w, n);
   std::memcpy(a + 1, w, n * sizeof(float));
   return 1;
 }
@@ -50,7 +50,7 @@ int twavelet::filter(float* a, int n) {
 int twavelet::transpose_filter(float* a, int n) {
   if (!level_allowed(n, coefficient_count)) return 0;
   float w[kmax_d_vector_length];
-  inverse_wavelet_level(coefficients, coefficient_count, a + 1, w, n, 1);
+  inverse_wavelet_level(coefficients, coefficient_count, a + 1, w, n);
   std::memcpy(a + 1, w, n * sizeof(float));
   return 1;
 }

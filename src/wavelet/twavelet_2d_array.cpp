@@ -25,25 +25,29 @@ namespace {
 constexpr int L = kwavelet_lanes;
 
 struct tfree_deleter {
-  void operator()(float* p) const { std::free(p); }
+  void operator()(double* p) const { std::free(p); }
 };
-using tfloat_buffer = std::unique_ptr<float, tfree_deleter>;
+using tsample_buffer = std::unique_ptr<double, tfree_deleter>;
 
-tfloat_buffer allocate_buffer(long count) {
-  return tfloat_buffer(static_cast<float*>(std::malloc(count * sizeof(float))));
+// Cache-line aligned, like the rows of the matrix.
+tsample_buffer allocate_buffer(long count) {
+  const std::size_t bytes = (count * sizeof(double) + 63) / 64 * 64;
+  return tsample_buffer(static_cast<double*>(std::aligned_alloc(64, bytes)));
 }
 
-// Two lane-interleaved buffers of n samples: the signals and a level's output.
+// Two lane-interleaved buffers of n samples: the signals and a level's
+// output. The samples are float values held as doubles, converted once on
+// the way in and out instead of once per tap.
 class tblock {
  public:
   explicit tblock(int n) : n_(n), data_(allocate_buffer(2L * std::max(n, 1) * L)) {}
   explicit operator bool() const { return data_ != nullptr; }
-  float* signals() const { return data_.get(); }
-  float* scratch() const { return data_.get() + static_cast<long>(n_) * L; }
+  double* signals() const { return data_.get(); }
+  double* scratch() const { return data_.get() + static_cast<long>(n_) * L; }
 
  private:
   int n_;
-  tfloat_buffer data_;
+  tsample_buffer data_;
 };
 
 // 1 when the level runs; a refused level leaves the lanes unchanged and, when
@@ -60,8 +64,8 @@ int level_runs(const twavelet& w, int m, int signals) {
 void forward_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
   for (int m = n; m >= w.coarsest_length(); m /= 2) {
     if (!level_runs(w, m, signals)) continue;
-    forward_wavelet_level(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), m, L);
-    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(m) * L * sizeof(float));
+    forward_wavelet_lanes(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), m);
+    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(m) * L * sizeof(double));
   }
 }
 
@@ -69,16 +73,28 @@ void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
   for (long m = w.coarsest_length(); m <= n; m *= 2) {
     const int len = static_cast<int>(m);
     if (!level_runs(w, len, signals)) continue;
-    inverse_wavelet_level(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), len, L);
-    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(len) * L * sizeof(float));
+    inverse_wavelet_lanes(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), len);
+    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(len) * L * sizeof(double));
   }
 }
 
 using tpyramid = void (*)(const twavelet&, const tblock&, int, int);
 
+#if defined(__SSE2__)
+inline void store4(double* out, __m128 v) {
+  _mm_storeu_pd(out, _mm_cvtps_pd(v));
+  _mm_storeu_pd(out + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+}
+
+// Exact: the doubles hold float values.
+inline __m128 load4(const double* in) {
+  return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(in)), _mm_cvtpd_ps(_mm_loadu_pd(in + 2)));
+}
+#endif
+
 // Rows r0 .. r0 + count - 1 of the matrix as lanes; unused lanes hold zeros.
 // Full blocks move as 4 x 4 tiles.
-void gather_rows(float** m, int r0, int count, int cols, float* buf) {
+void gather_rows(float** m, int r0, int count, int cols, double* buf) {
   int done = 0;
 #if defined(__SSE2__)
   if (count == L) {
@@ -88,33 +104,33 @@ void gather_rows(float** m, int r0, int count, int cols, float* buf) {
         __m128 a = _mm_loadu_ps(r[0] + j), b = _mm_loadu_ps(r[1] + j);
         __m128 c = _mm_loadu_ps(r[2] + j), d = _mm_loadu_ps(r[3] + j);
         _MM_TRANSPOSE4_PS(a, b, c, d);
-        float* out = buf + static_cast<long>(j - 1) * L + l;
-        _mm_storeu_ps(out, a);
-        _mm_storeu_ps(out + L, b);
-        _mm_storeu_ps(out + 2 * L, c);
-        _mm_storeu_ps(out + 3 * L, d);
+        double* out = buf + static_cast<long>(j - 1) * L + l;
+        store4(out, a);
+        store4(out + L, b);
+        store4(out + 2 * L, c);
+        store4(out + 3 * L, d);
       }
     }
     done = cols & ~3;
   }
 #endif
-  if (count < L) std::fill(buf, buf + static_cast<long>(cols) * L, 0.0f);
+  if (count < L) std::fill(buf, buf + static_cast<long>(cols) * L, 0.0);
   for (int l = 0; l < count; ++l) {
     const float* row = m[r0 + l];
     for (int j = done + 1; j <= cols; ++j) buf[static_cast<long>(j - 1) * L + l] = row[j];
   }
 }
 
-void scatter_rows(float** m, int r0, int count, int cols, const float* buf) {
+void scatter_rows(float** m, int r0, int count, int cols, const double* buf) {
   int done = 0;
 #if defined(__SSE2__)
   if (count == L) {
     for (int l = 0; l < L; l += 4) {
       float* r[4] = {m[r0 + l], m[r0 + l + 1], m[r0 + l + 2], m[r0 + l + 3]};
       for (int j = 1; j + 3 <= cols; j += 4) {
-        const float* in = buf + static_cast<long>(j - 1) * L + l;
-        __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + L);
-        __m128 c = _mm_loadu_ps(in + 2 * L), d = _mm_loadu_ps(in + 3 * L);
+        const double* in = buf + static_cast<long>(j - 1) * L + l;
+        __m128 a = load4(in), b = load4(in + L);
+        __m128 c = load4(in + 2 * L), d = load4(in + 3 * L);
         _MM_TRANSPOSE4_PS(a, b, c, d);
         _mm_storeu_ps(r[0] + j, a);
         _mm_storeu_ps(r[1] + j, b);
@@ -127,21 +143,36 @@ void scatter_rows(float** m, int r0, int count, int cols, const float* buf) {
 #endif
   for (int l = 0; l < count; ++l) {
     float* row = m[r0 + l];
-    for (int j = done + 1; j <= cols; ++j) row[j] = buf[static_cast<long>(j - 1) * L + l];
+    for (int j = done + 1; j <= cols; ++j)
+      row[j] = static_cast<float>(buf[static_cast<long>(j - 1) * L + l]);
   }
 }
 
-void gather_columns(float** m, int c0, int count, int rows, float* buf) {
+void gather_columns(float** m, int c0, int count, int rows, double* buf) {
   for (int i = 1; i <= rows; ++i) {
-    float* lanes = buf + static_cast<long>(i - 1) * L;
-    std::memcpy(lanes, &m[i][c0], count * sizeof(float));
-    if (count < L) std::fill(lanes + count, lanes + L, 0.0f);
+    double* lanes = buf + static_cast<long>(i - 1) * L;
+    const float* from = &m[i][c0];
+    int l = 0;
+#if defined(__SSE2__)
+    if (count == L)
+      for (; l < L; l += 4) store4(lanes + l, _mm_loadu_ps(from + l));
+#endif
+    for (; l < count; ++l) lanes[l] = from[l];
+    for (; l < L; ++l) lanes[l] = 0.0;
   }
 }
 
-void scatter_columns(float** m, int c0, int count, int rows, const float* buf) {
-  for (int i = 1; i <= rows; ++i)
-    std::memcpy(&m[i][c0], buf + static_cast<long>(i - 1) * L, count * sizeof(float));
+void scatter_columns(float** m, int c0, int count, int rows, const double* buf) {
+  for (int i = 1; i <= rows; ++i) {
+    const double* lanes = buf + static_cast<long>(i - 1) * L;
+    float* to = &m[i][c0];
+    int l = 0;
+#if defined(__SSE2__)
+    if (count == L)
+      for (; l < L; l += 4) _mm_storeu_ps(to + l, load4(lanes + l));
+#endif
+    for (; l < count; ++l) to[l] = static_cast<float>(lanes[l]);
+  }
 }
 
 // Without block memory the rows are filtered in place one by one.

@@ -4,16 +4,17 @@
 // twavelet_levels_avx2.cpp). Everything here has internal linkage, so the
 // two compilations never mix.
 //
-// S: static constexpr int lanes; a default constructor giving +0.0 in every
-// lane; add(c, x) doing lane += c * double(x[lane]) — a multiply, then an
-// add, never fused; store(out) rounding each lane to float; store_plus(other,
-// out) rounding lane + other.lane.
+// S: static constexpr int lanes; a sample type (float, or double holding a
+// float value); a default constructor giving +0.0 in every lane; add(c, x)
+// doing lane += c * double(x[lane]) — a multiply, then an add, never fused;
+// store(out) rounding each lane to float; store_plus(other, out) rounding
+// lane + other.lane.
 
 #include <cstring>
 
 // 16-lane entry points compiled for AVX2, called only where the processor has it.
-void forward_wavelet_level_avx2(const double* c, int count, const float* in, float* out, int m);
-void inverse_wavelet_level_avx2(const double* c, int count, const float* in, float* out, int m);
+void forward_wavelet_lanes_avx2(const double* c, int count, const double* in, double* out, int m);
+void inverse_wavelet_lanes_avx2(const double* c, int count, const double* in, double* out, int m);
 
 namespace {
 
@@ -39,7 +40,7 @@ class tterm_list {
     ++count_;
   }
   template <typename S>
-  void sum(const float* in, int offset, S& acc) const {
+  void sum(const typename S::sample* in, int offset, S& acc) const {
     for (int q = 0; q < count_; ++q)
       acc.add(terms_[q].c, in + (offset + terms_[q].j - 1) * S::lanes);
   }
@@ -62,7 +63,7 @@ inline int half_index(int t, int m, int h) {
 // N is the tap count when known at compile time; 0 treats every output as a
 // boundary output with the runtime count.
 template <typename S, int N>
-void forward_level(const double* c, int count, const float* in, float* out, int m) {
+void forward_level(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
   constexpr int L = S::lanes;
   const int h = m / 2;
   double hc[kmax_taps];
@@ -73,7 +74,7 @@ void forward_level(const double* c, int count, const float* in, float* out, int 
   for (int i = 1; i <= h; ++i) {
     S acc;
     if (i <= low_end) {
-      const float* x = in + (2 * i - 2) * L;
+      const auto* x = in + (2 * i - 2) * L;
       for (int k = 0; k < N; ++k) acc.add(c[k], x + k * L);
     } else {
       tterm_list terms;
@@ -93,7 +94,7 @@ void forward_level(const double* c, int count, const float* in, float* out, int 
   for (int i = 1; i <= h; ++i) {
     S acc;
     if (i >= high_begin) {
-      const float* x = in + (2 * i - 1) * L;
+      const auto* x = in + (2 * i - 1) * L;
       for (int k = N - 1; k >= 0; --k) acc.add(hc[k], x - k * L);
     } else {
       tterm_list terms;
@@ -107,11 +108,11 @@ void forward_level(const double* c, int count, const float* in, float* out, int 
     acc.store(out + (h + i - 1) * L);
   }
 
-  if (m & 1) std::memcpy(out + (m - 1) * L, in + (m - 1) * L, L * sizeof(float));
+  if (m & 1) std::memcpy(out + (m - 1) * L, in + (m - 1) * L, L * sizeof(typename S::sample));
 }
 
 template <typename S, int N>
-void inverse_level(const double* c, int count, const float* in, float* out, int m) {
+void inverse_level(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
   constexpr int L = S::lanes;
   const int h = m / 2;
   // Outputs 2p - 1 and 2p read only smooth values p - N/2 + 1 .. p and detail
@@ -148,7 +149,7 @@ void inverse_level(const double* c, int count, const float* in, float* out, int 
 }
 
 template <typename S>
-void forward_level_of(const double* c, int count, const float* in, float* out, int m) {
+void forward_level_of(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
   switch (count) {
     case 2: forward_level<S, 2>(c, count, in, out, m); break;
     case 4: forward_level<S, 4>(c, count, in, out, m); break;
@@ -158,7 +159,7 @@ void forward_level_of(const double* c, int count, const float* in, float* out, i
 }
 
 template <typename S>
-void inverse_level_of(const double* c, int count, const float* in, float* out, int m) {
+void inverse_level_of(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
   switch (count) {
     case 2: inverse_level<S, 2>(c, count, in, out, m); break;
     case 4: inverse_level<S, 4>(c, count, in, out, m); break;
