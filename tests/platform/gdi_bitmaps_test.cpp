@@ -62,17 +62,26 @@ std::vector<unsigned char> read_file(const std::string& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A BMP file's bitmap, made the way the image window makes it.
+// A BMP file's bitmap, made the way the image window makes it: header and
+// colour table copied into a block of their own, the pixel rows into another.
 struct tbmp_file {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> info;
+  std::vector<unsigned char> pixels;
   const BITMAPINFOHEADER* header = nullptr;
-  explicit tbmp_file(const std::string& name) : bytes(read_file(testdata_path(name))) {
-    if (bytes.size() >= 54) header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + 14);
+  explicit tbmp_file(const std::string& name) {
+    std::vector<unsigned char> bytes = read_file(testdata_path(name));
+    if (bytes.size() < 54) return;
+    BITMAPINFOHEADER h{};
+    std::memcpy(&h, bytes.data() + 14, sizeof h);
+    const std::size_t table_end = 54 + 4 * std::size_t{h.biClrUsed};
+    if (bytes.size() < table_end) return;
+    info.assign(bytes.begin() + 14, bytes.begin() + static_cast<std::ptrdiff_t>(table_end));
+    pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(table_end), bytes.end());
+    header = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
   }
-  const RGBQUAD* table() const { return reinterpret_cast<const RGBQUAD*>(bytes.data() + 54); }
+  const RGBQUAD* table() const { return reinterpret_cast<const RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER)); }
   HBITMAP create() const {
-    const unsigned char* pixels = bytes.data() + 54 + 4 * header->biClrUsed;
-    return CreateDIBitmap(nullptr, header, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(header),
+    return CreateDIBitmap(nullptr, header, CBM_INIT, pixels.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
                           DIB_RGB_COLORS);
   }
 };
