@@ -66,7 +66,7 @@ int compare_command(const tkor_request& request) {
   timage decoded;
   return read_input_picture(request.input, original) &&
          read_decoded_picture(request.output, decoded) &&
-         compare_pictures(original, request.input, decoded, request.output);
+         compare_pictures(original, decoded);
 }
 
 // The report itself is the result: it goes to stdout, failures to stderr.

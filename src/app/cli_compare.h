@@ -2,11 +2,8 @@
 // `kor compare`: the figures of the image subtraction window for an original
 // and a decoded picture — the two report lines on stdout.
 
-#include <string>
-
 class timage;
 
 // Checks the pair as the subtraction window does (messages on stderr), then
 // prints "Average Pixel Error: …%" and "PSNR: … dB". 1, or 0 after a refusal.
-int compare_pictures(const timage& original, const std::string& original_title,
-                     const timage& decoded, const std::string& decoded_title);
+int compare_pictures(const timage& original, const timage& decoded);
