@@ -130,11 +130,15 @@ std::vector<std::vector<int>> index_pyramid(const tplane& p, int levels, int app
       }
     }
   }
-  // thin lines between the bands
+  // Lines between the bands, two pixels wide in large pictures so that they
+  // survive being shrunk into the About box.
+  const int thickness = rows >= 64 ? 2 : 1;
   for (int l = 0; l < levels; ++l) {
     const int br = rows >> (l + 1), bc = cols >> (l + 1);
-    for (int c = 0; c < (cols >> l); ++c) out[br][c] = line_index;
-    for (int r = 0; r < (rows >> l); ++r) out[r][bc] = line_index;
+    for (int t = 0; t < thickness; ++t) {
+      for (int c = 0; c < (cols >> l); ++c) out[br - t][c] = line_index;
+      for (int r = 0; r < (rows >> l); ++r) out[r][bc - t] = line_index;
+    }
   }
   return out;
 }
