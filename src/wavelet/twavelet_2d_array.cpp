@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,20 +62,58 @@ int level_runs(const twavelet& w, int m, int signals) {
   return 1;
 }
 
+// Samples first .. last (1-based) of every lane from one buffer to the other.
+void copy_samples(const double* from, double* to, int first, int last) {
+  if (last < first) return;
+  const long offset = static_cast<long>(first - 1) * L;
+  std::memcpy(to + offset, from + offset, static_cast<std::size_t>(last - first + 1) * L * sizeof(double));
+}
+
+// The levels alternate between the two buffers instead of copying every
+// output back; only the values a later level no longer rewrites move into
+// the signals buffer.
 void forward_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
+  double* const home = b.signals();
+  double* cur = home;
+  double* other = b.scratch();
+  int pending = 0;  // scratch samples 1 .. pending are results not yet home
   for (int m = n; m >= w.coarsest_length(); m /= 2) {
     if (!level_runs(w, m, signals)) continue;
-    forward_wavelet_lanes(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), m);
-    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(m) * L * sizeof(double));
+    forward_wavelet_lanes(w.coefficients, w.coefficient_count, cur, other, m);
+    // The details m/2 + 1 .. m are final; the next level rewrites 1 .. m/2.
+    if (other != home) copy_samples(other, home, m / 2 + 1, m);
+    pending = other != home ? m / 2 : 0;
+    std::swap(cur, other);
   }
+  copy_samples(b.scratch(), home, 1, pending);
 }
 
 void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
-  for (long m = w.coarsest_length(); m <= n; m *= 2) {
+  const int coarsest = w.coarsest_length();
+  auto runs_quietly = [&](long m) { return m >= w.coefficient_count && m <= kmax_d_vector_length; };
+  int levels = 0;
+  long first = 0;
+  for (long m = coarsest; m <= n; m *= 2)
+    if (runs_quietly(m)) {
+      if (levels++ == 0) first = m;
+    }
+  double* const home = b.signals();
+  double* cur = home;
+  double* other = b.scratch();
+  int valid = 0;  // while cur is the scratch: its samples 1 .. valid are current
+  // Start on the side that makes the last level write home.
+  if (levels % 2 == 1) {
+    copy_samples(home, other, 1, static_cast<int>(first));
+    valid = static_cast<int>(first);
+    std::swap(cur, other);
+  }
+  for (long m = coarsest; m <= n; m *= 2) {
     const int len = static_cast<int>(m);
     if (!level_runs(w, len, signals)) continue;
-    inverse_wavelet_lanes(w.coefficients, w.coefficient_count, b.signals(), b.scratch(), len);
-    std::memcpy(b.signals(), b.scratch(), static_cast<std::size_t>(len) * L * sizeof(double));
+    if (cur != home) copy_samples(home, cur, valid + 1, len);
+    inverse_wavelet_lanes(w.coefficients, w.coefficient_count, cur, other, len);
+    valid = len;
+    std::swap(cur, other);
   }
 }
 
