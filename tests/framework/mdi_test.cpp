@@ -88,7 +88,7 @@ ttest_manager* the_b_manager = nullptr;
 LRESULT AWndProc(HWND h, UINT m, WPARAM w, LPARAM l) { return the_a_manager->handle_message(h, m, w, l); }
 LRESULT BWndProc(HWND h, UINT m, WPARAM w, LPARAM l) { return the_b_manager->handle_message(h, m, w, l); }
 
-class mdi : public tgui_test {
+class mdi_framework : public tgui_test {
  protected:
   void SetUp() override {
     tgui_test::SetUp();
@@ -184,7 +184,7 @@ class mdi : public tgui_test {
 
 }  // namespace
 
-TEST_F(mdi, twenty_windows_of_a_kind_and_no_more) {
+TEST_F(mdi_framework, twenty_windows_of_a_kind_and_no_more) {
   for (int i = 0; i < 20; ++i) ASSERT_NE(command(CM_OPEN_A), nullptr) << i;
   EXPECT_EQ(a->count(), 20u);
   user.boxes().expect("MDI Window Manager", "Too many active windows", IDOK);
@@ -200,7 +200,7 @@ TEST_F(mdi, twenty_windows_of_a_kind_and_no_more) {
   EXPECT_EQ(client_children(), 21);
 }
 
-TEST_F(mdi, a_child_that_refuses_creation_disappears_with_its_record) {
+TEST_F(mdi_framework, a_child_that_refuses_creation_disappears_with_its_record) {
   a->next_create_answer = 0;
   EXPECT_EQ(command(CM_OPEN_A), nullptr);
   EXPECT_EQ(a->count(), 0u);
@@ -213,7 +213,7 @@ TEST_F(mdi, a_child_that_refuses_creation_disappears_with_its_record) {
   EXPECT_EQ(a->window(1), next);
 }
 
-TEST_F(mdi, a_cancelled_choice_leaves_no_window_and_no_message) {
+TEST_F(mdi_framework, a_cancelled_choice_leaves_no_window_and_no_message) {
   a->cancel_next = true;
   EXPECT_EQ(command(CM_OPEN_A), nullptr);
   EXPECT_EQ(a->count(), 0u);
@@ -221,7 +221,7 @@ TEST_F(mdi, a_cancelled_choice_leaves_no_window_and_no_message) {
   EXPECT_TRUE(user.boxes().shown().empty());
 }
 
-TEST_F(mdi, close_all_goes_on_past_a_refusing_child) {
+TEST_F(mdi_framework, close_all_goes_on_past_a_refusing_child) {
   HWND first = command(CM_OPEN_A);
   HWND second = command(CM_OPEN_B);
   HWND third = command(CM_OPEN_A);
@@ -244,7 +244,7 @@ TEST_F(mdi, close_all_goes_on_past_a_refusing_child) {
   EXPECT_TRUE(happened("A2 destroy"));
 }
 
-TEST_F(mdi, quit_waits_for_every_child_to_agree) {
+TEST_F(mdi_framework, quit_waits_for_every_child_to_agree) {
   HWND child = command(CM_OPEN_A);
   user.boxes().expect("Test Window", "OK to close window?", IDCANCEL);
   EXPECT_TRUE(choose_menu_item(frame_hwnd, CM_QUIT));
@@ -264,7 +264,7 @@ TEST_F(mdi, quit_waits_for_every_child_to_agree) {
   EXPECT_TRUE(happened("A1 destroy"));
 }
 
-TEST_F(mdi, closing_the_frame_without_children_needs_no_question) {
+TEST_F(mdi_framework, closing_the_frame_without_children_needs_no_question) {
   EXPECT_NE(SendMessage(frame_hwnd, WM_QUERYENDSESSION, 0, 0), 0);
   SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(frame_hwnd));
@@ -272,7 +272,7 @@ TEST_F(mdi, closing_the_frame_without_children_needs_no_question) {
   EXPECT_TRUE(user.boxes().shown().empty());
 }
 
-TEST_F(mdi, the_active_kind_menu_is_in_the_frame) {
+TEST_F(mdi_framework, the_active_kind_menu_is_in_the_frame) {
   EXPECT_EQ(GetMenu(frame_hwnd), frame->hmenu);
   HWND first = command(CM_OPEN_A);
   EXPECT_EQ(GetMenu(frame_hwnd), a->hmenu);
@@ -299,7 +299,7 @@ TEST_F(mdi, the_active_kind_menu_is_in_the_frame) {
   EXPECT_EQ(GetMenu(frame_hwnd), frame->hmenu);
 }
 
-TEST_F(mdi, commands_go_to_the_active_child_and_do_nothing_without_one) {
+TEST_F(mdi_framework, commands_go_to_the_active_child_and_do_nothing_without_one) {
   command(CM_CHILD_ONLY);
   command(CM_COPY_TO_CLIPBOARD);
   EXPECT_TRUE(events.empty());
@@ -328,13 +328,13 @@ TEST_F(mdi, commands_go_to_the_active_child_and_do_nothing_without_one) {
   for (const std::string& e : events) EXPECT_EQ(e.find("command"), std::string::npos) << e;
 }
 
-TEST_F(mdi, a_routed_message_for_an_unknown_window_is_reported_and_dropped) {
+TEST_F(mdi_framework, a_routed_message_for_an_unknown_window_is_reported_and_dropped) {
   user.boxes().expect("MDI Manager Handle Message", "No window match for hwnd.", IDOK);
   EXPECT_EQ(a->handle_message(frame_hwnd, WM_PAINT, 0, 0), 0);
   EXPECT_EQ(user.boxes().shown().back().style, MB_OKCANCEL | MB_ICONHAND);
 }
 
-TEST_F(mdi, managers_know_their_client_frame_and_active_window) {
+TEST_F(mdi_framework, managers_know_their_client_frame_and_active_window) {
   HWND child = command(CM_OPEN_A);
   EXPECT_EQ(a->hwnd_client, client);
   EXPECT_EQ(a->hwnd_frame, frame_hwnd);
@@ -346,7 +346,7 @@ TEST_F(mdi, managers_know_their_client_frame_and_active_window) {
   EXPECT_EQ(position, 0u);
 }
 
-TEST_F(mdi, the_window_list_of_the_active_kind_names_the_open_windows) {
+TEST_F(mdi_framework, the_window_list_of_the_active_kind_names_the_open_windows) {
   command(CM_OPEN_A);
   command(CM_OPEN_A);
   const int own_items = 4;
