@@ -67,9 +67,13 @@ int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* 
   if (name == nullptr || max_len < 1) return 0;
   const std::string filter_pattern = pattern != nullptr ? pattern : "";
 
+  // The caller's name lives in a buffer of max_len bytes, terminated or not.
   std::vector<char> file(file_buffer_size, '\0');
-  const char* initial = (name != nullptr && name[0] != '\0') ? name : filter_pattern.c_str();
-  std::strncpy(file.data(), initial, file_buffer_size - 1);
+  if (name[0] != '\0') {
+    std::memcpy(file.data(), name, strnlen(name, static_cast<std::size_t>(max_len)));
+  } else {
+    std::strncpy(file.data(), filter_pattern.c_str(), file_buffer_size - 1);
+  }
 
   // The pattern is its own description.
   std::vector<char> filter;
