@@ -3,10 +3,13 @@
 // through the console answerer.
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/cli_usage.h"
+#include "dialogs/message_box.h"
 
 int main(int argc, char** argv) {
   const tparse_result parsed = parse_command_line(argc, argv);
@@ -23,5 +26,14 @@ int main(int argc, char** argv) {
     case tparse_outcome::run:
       break;
   }
-  return run_kor_command(parsed.request);
+  // The library reports its own failures; what escapes it (a container that
+  // could not grow) would otherwise abort the process without a word.
+  try {
+    return run_kor_command(parsed.request);
+  } catch (const std::bad_alloc&) {
+    message_puts(1, "kor", "Not enough memory for this operation.");
+  } catch (const std::exception& error) {
+    message_printf(1, "kor", "%s", error.what());
+  }
+  return 1;
 }

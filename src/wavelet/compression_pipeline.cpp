@@ -6,6 +6,7 @@
 #include "dialogs/message_box.h"
 #include "image/matrix2d.h"
 #include "image/timage.h"
+#include "wavelet/decimate_array.h"
 #include "wavelet/twavelets.h"
 #include "wavelet/twavelet_2d_array.h"
 
@@ -30,6 +31,19 @@ void copy_source(const timage& source, float** x, tpixel_visitor on_pixel) {
       on_pixel(row[j]);
     }
   }
+}
+
+// twavelet_2d_array::decimate, except that a work list that cannot be had
+// ends the run with a message: passing the undecimated matrix off as the
+// result would show a near-perfect "compression" that never happened.
+int decimate_or_report(twavelet_2d_array& transform, float percent, const char* caption) {
+  if (static_cast<double>(percent) >= 99.99) return 1;
+  const unsigned keep = decimate_keep_count(percent, transform.rows, transform.cols);
+  if (decimate_array(transform.matrix, transform.rows, transform.cols, keep)) return 1;
+  message_printf(4, caption,
+                 "Not enough memory to keep %u of the %ld coefficients: no image made.", keep,
+                 static_cast<long>(transform.rows) * transform.cols);
+  return 0;
 }
 
 long seconds_now() { return static_cast<long>(std::time(nullptr)); }
@@ -79,7 +93,7 @@ int wavelet_compression(const timage& source, twavelet& wavelet, float compressi
   const long start = seconds_now();
   transform.transform();
   const long transformed = seconds_now();
-  transform.decimate(compression_percent);
+  if (!decimate_or_report(transform, compression_percent, "Compress")) return 0;
   const long decimated = seconds_now();
   transform.inverse_transform();
   const long rebuilt = seconds_now();
@@ -117,7 +131,7 @@ int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_p
   float** m = matrix.get();
   twavelet_2d_array transform(m, &wavelet, rows, cols);
   transform.transform();
-  transform.decimate(threshold_percent);
+  if (!decimate_or_report(transform, threshold_percent, "Wavelet Transform")) return 0;
   for (int i = 1; i <= rows; ++i) {
     const float* row = m[i];
     unsigned char* out = result.pixels[i];

@@ -24,8 +24,10 @@ unsigned char transform_map_pixel(float coefficient);
 // the coefficients, transforms back and writes the reconstruction into
 // `result` (reallocated to the source size). Reports the image range, the
 // times and the coefficient ranges in three information boxes. 1 on success;
-// 0 when the source is empty or an allocation failed (after the allocator's
-// message); `result` may then be empty.
+// 0 when the source is empty (no message: the caller fills it first) or an
+// allocation failed (after the allocator's message, or "Not enough memory to
+// keep …" when decimation cannot get its work list); `result` may then be
+// empty or hold undefined pixels.
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
                         timage& result);
 // Transforms `source`, keeps `threshold_percent` per cent of the coefficients
