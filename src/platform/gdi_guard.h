@@ -40,7 +40,7 @@ class tgdi_object {
   HGDIOBJ object_;
 };
 
-// Selects a pen, brush, font or bitmap and puts the previous one back.
+// Selects a pen, brush, font, bitmap or palette and puts the previous one back.
 class tselect_guard {
  public:
   tselect_guard(HDC dc, HGDIOBJ object)

@@ -36,7 +36,8 @@ HGDIOBJ GetStockObject(int which);
 
 // Selects a pen, brush, font or bitmap (bitmaps only into memory contexts, and
 // into one context at a time) and returns the object it replaces, or null on
-// failure. Palettes go through SelectPalette.
+// failure. A palette is selected as SelectPalette(dc, palette, FALSE) would,
+// so that a guard written for a pen works for a palette too.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Deleting an object that is still selected somewhere is allowed: the handle
 // dies at once, the context keeps drawing with it until it is replaced.

@@ -6,6 +6,8 @@
 
 namespace {
 
+const LOGPALETTE single_entry_palette{0x300, 1, {{1, 2, 3, 0}}};
+
 HGDIOBJ dead_handle() {
   HGDIOBJ pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
   DeleteObject(pen);
@@ -22,8 +24,7 @@ TEST(gdi_objects, fresh_context_holds_the_stock_defaults) {
   LOGFONT lf{};
   lf.lfHeight = -12;
   HFONT font = CreateFontIndirect(&lf);
-  LOGPALETTE lp{0x300, 1, {{1, 2, 3, 0}}};
-  HPALETTE palette = CreatePalette(&lp);
+  HPALETTE palette = CreatePalette(&single_entry_palette);
 
   EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
   EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
@@ -47,9 +48,11 @@ TEST(gdi_objects, fresh_context_holds_the_stock_defaults) {
 
 TEST(gdi_objects, selection_rules_by_kind) {
   tgdi_canvas canvas(4, 4);
-  HPALETTE palette = GetStockObject(DEFAULT_PALETTE);
-  // Palettes go through SelectPalette only.
-  EXPECT_EQ(SelectObject(canvas.dc(), palette), nullptr);
+  // A palette may be selected like any other object.
+  tgdi_object palette(CreatePalette(&single_entry_palette));
+  EXPECT_EQ(SelectObject(canvas.dc(), palette.get()), GetStockObject(DEFAULT_PALETTE));
+  EXPECT_EQ(GetNearestColor(canvas.dc(), PALETTEINDEX(0)), RGB(1, 2, 3));
+  EXPECT_EQ(SelectPalette(canvas.dc(), GetStockObject(DEFAULT_PALETTE), FALSE), palette.get());
   // A bitmap sits in one memory context at a time, never in a window context.
   HDC other = CreateCompatibleDC(canvas.dc());
   EXPECT_EQ(SelectObject(other, canvas.bitmap()), nullptr);

@@ -181,7 +181,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
       slot = &state->font;
       break;
     case tgdi_kind::palette:
-      return nullptr;
+      slot = &state->palette;
+      break;
     case tgdi_kind::bitmap:
       if (state->kind != tdc_kind::memory) return nullptr;
       if (!object->stock && object->selected_in != 0 && object->selected_in != state->id) return nullptr;
