@@ -3,7 +3,6 @@
 // answerer of message boxes when nobody else answers them.
 
 #include <QApplication>
-#include <memory>
 
 #include "platform/console_answerer.h"
 #include "platform/headless.h"
@@ -29,7 +28,11 @@ void platform_ensure_application() {
     static int argc = 1;
     static char name[] = "kor-system";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // The application lives until the process ends and is never destroyed:
+    // Qt tears its own global state down at exit before any static of ours,
+    // and an application destroyed after that crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     QApplication::setQuitOnLastWindowClosed(false);
   }
   if (installed) return;
