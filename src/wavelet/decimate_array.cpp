@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -21,8 +20,8 @@
 // `keep` elements, so its least is at most T: an element above T enters and is
 // never evicted, and in the end the list holds nothing below T. Only the
 // choice among elements equal to T is left, and there is none when exactly as
-// many equal T as there is room for beside the larger ones — then one
-// selection of T settles everything.
+// many equal T as there is room for beside the larger ones — then finding T
+// settles everything.
 //
 // Otherwise the list is replayed for the elements not above T only (the
 // larger ones just take the candidate's slot for good), until the least
@@ -265,6 +264,69 @@ tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, flo
   return {refused_from, list.first_evicted(evictions)};
 }
 
+// T, found by counting magnitude bit patterns: the top 16 bits over the whole
+// matrix, then the low 16 bits of those in T's top bin. Two reading passes
+// and two small tables, where sorting or selecting would need a copy.
+struct tthreshold {
+  float magnitude = 0.0f;  // T
+  std::size_t places = 0;  // list slots not held by NaN
+  std::size_t above = 0;   // magnitudes above T
+  std::size_t equal = 0;   // magnitudes equal to T
+  bool any_nan = false;
+  bool keeps_all = false;  // no more magnitudes than places: nothing is evicted
+};
+
+tthreshold find_threshold(float** matrix, int rows, int cols, unsigned keep) {
+  constexpr std::uint32_t infinity_bits = 0x7f800000u;  // anything above is NaN
+  tthreshold t;
+  std::vector<std::uint32_t> high(std::size_t{1} << 16);
+  std::size_t nan = 0;
+  std::size_t listed_nan = 0;
+  for (int i = 1; i <= rows; ++i) {
+    const float* row = matrix[i];
+    for (int j = 1; j <= cols; ++j) {
+      const std::uint32_t bits = magnitude_bits(std::fabs(row[j]));
+      if (bits > infinity_bits) {
+        ++nan;
+        listed_nan += static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(cols) + (j - 1) < keep;
+      } else {
+        ++high[bits >> 16];
+      }
+    }
+  }
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) - nan;
+  t.any_nan = nan > 0;
+  t.places = keep - listed_nan;  // at least 1: element (1, 1) is no NaN
+  if (t.places >= count) {
+    t.keeps_all = true;
+    return t;
+  }
+
+  // Walk down from the largest patterns until the places are used up.
+  std::size_t remaining = t.places;
+  std::uint32_t top = 0xffff;
+  while (high[top] < remaining) remaining -= high[top--];
+  t.above = t.places - remaining;
+
+  std::vector<std::uint32_t> low(std::size_t{1} << 16);
+  for (int i = 1; i <= rows; ++i) {
+    const float* row = matrix[i];
+    for (int j = 1; j <= cols; ++j) {
+      const std::uint32_t bits = magnitude_bits(std::fabs(row[j]));
+      if ((bits >> 16) == top && bits <= infinity_bits) ++low[bits & 0xffff];
+    }
+  }
+  std::uint32_t bottom = 0xffff;
+  while (low[bottom] < remaining) {
+    remaining -= low[bottom];
+    t.above += low[bottom--];
+  }
+  t.equal = low[bottom];
+  const std::uint32_t bits = top << 16 | bottom;
+  std::memcpy(&t.magnitude, &bits, sizeof t.magnitude);
+  return t;
+}
+
 }  // namespace
 
 unsigned decimate_keep_count(float percent, int rows, int cols) {
@@ -303,42 +365,18 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
   }
 
   try {
-    // The magnitudes other than NaN, for the selection of T.
-    const std::unique_ptr<float[]> magnitudes(new float[n]);
-    std::size_t count = 0;
-    std::size_t listed_nan = 0;
-    std::size_t index = 0;
-    for (int i = 1; i <= rows; ++i) {
-      const float* row = matrix[i];
-      for (int j = 1; j <= cols; ++j, ++index) {
-        const float magnitude = std::fabs(row[j]);
-        const bool nan = std::isnan(magnitude);
-        magnitudes[count] = magnitude;
-        count += !nan;
-        listed_nan += nan && index < keep;
-      }
-    }
-    const bool any_nan = count < n;
-    const std::size_t slots = keep - listed_nan;  // at least 1: element (1, 1)
-    if (slots >= count) {
+    const tthreshold threshold_of_keep = find_threshold(matrix, rows, cols, keep);
+    if (threshold_of_keep.keeps_all) {
       drop_nan_after_list(false);
       return 1;
     }
-
-    float* const begin = magnitudes.get();
-    float* const end = begin + count;
-    float* const top = end - slots;
-    std::nth_element(begin, top, end);
-    const float threshold = *top;
-    std::size_t above = 0;
-    for (const float* it = top; it != end; ++it) above += *it > threshold;
-    std::size_t equal = 0;
-    for (const float* it = begin; it != end; ++it) equal += *it == threshold;
+    const float threshold = threshold_of_keep.magnitude;
 
     tties_removed ties{n, {}};
-    if (equal != slots - above) ties = remove_ties(matrix, rows, cols, keep, threshold);
+    if (threshold_of_keep.equal != threshold_of_keep.places - threshold_of_keep.above)
+      ties = remove_ties(matrix, rows, cols, keep, threshold);
 
-    index = 0;
+    std::size_t index = 0;
     for (int i = 1; i <= rows; ++i) {
       float* row = matrix[i];
       if (index + static_cast<std::size_t>(cols) <= ties.refused_from) {
@@ -353,7 +391,7 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
       index += static_cast<std::size_t>(cols);
     }
     for (std::uint32_t at : ties.evicted) matrix[at / cols + 1][at % cols + 1] = 0.0f;
-    if (any_nan) drop_nan_after_list(false);
+    if (threshold_of_keep.any_nan) drop_nan_after_list(false);
   } catch (const std::bad_alloc&) {
     return 0;
   }

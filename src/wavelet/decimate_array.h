@@ -19,8 +19,9 @@ unsigned decimate_keep_count(float percent, int rows, int cols);
 // magnitude replaces it (the replaced element becomes 0.0), after which the
 // next candidate is the first entry of strictly smallest magnitude, or the new
 // element itself when no entry is strictly smaller than it; every other later
-// element becomes 0.0. The list is not rescanned: one selection of the keep-th
-// largest magnitude settles the result, and the list is replayed only when
-// more elements tie with that magnitude than there are places for them
-// (O(rows·cols·log keep) at worst). Needs a float per element while it runs.
+// element becomes 0.0. The list is not rescanned: finding the keep-th largest
+// magnitude (two counting passes) settles the result, and the list is
+// replayed, for the elements not above that magnitude, only when more
+// elements tie with it than there are places left for them
+// (O(rows·cols·log keep) at worst).
 int decimate_array(float** matrix, int rows, int cols, unsigned keep);
