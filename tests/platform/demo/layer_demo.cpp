@@ -50,12 +50,10 @@ void register_demo_menus() {
                                     menu_popup("&Window", {menu_item(cmd_tile, "&Tile")})});
 }
 
-// Each child keeps its picture in its client area; WM_PAINT has nothing to
-// do but validate, as the layer retains what was drawn.
-void draw_lines(HWND window) {
+// Each child draws its whole picture when it is painted.
+void draw_lines(HWND window, HDC dc) {
   RECT r;
   GetClientRect(window, &r);
-  HDC dc = GetDC(window);
   HBRUSH back = CreateSolidBrush(RGB(250, 250, 235));
   FillRect(dc, &r, back);
   DeleteObject(back);
@@ -81,13 +79,11 @@ void draw_lines(HWND window) {
   TextOut(dc, 14, r.bottom - 10, "upward", 6);
   SelectObject(dc, old_font);
   DeleteObject(up);
-  ReleaseDC(window, dc);
 }
 
-void draw_picture(HWND window) {
+void draw_picture(HWND window, HDC dc) {
   RECT r;
   GetClientRect(window, &r);
-  HDC dc = GetDC(window);
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (bmp_file.size() > 54) {
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bmp_file.data() + 14);
@@ -113,17 +109,14 @@ void draw_picture(HWND window) {
   SetBkColor(dc, RGB(255, 255, 0));
   RECT label{10, 4, 300, 24};
   ExtTextOut(dc, 12, 6, ETO_OPAQUE | ETO_CLIPPED, &label, "BMP through CreateDIBitmap", 26, nullptr);
-  ReleaseDC(window, dc);
 }
 
-LRESULT child_proc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, HMENU menu, void (*draw)(HWND)) {
+LRESULT child_proc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, HMENU menu, void (*draw)(HWND, HDC)) {
   switch (msg) {
-    case WM_SIZE:
-      draw(window);
-      break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
+      HDC dc = BeginPaint(window, &ps);
+      draw(window, dc);
       EndPaint(window, &ps);
       return 0;
     }
