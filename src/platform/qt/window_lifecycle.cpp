@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <algorithm>
 
 #include "platform/qt/surface_widgets.h"
@@ -58,6 +59,13 @@ void build_widgets(HWND window, const tcreate_request& request) {
       sub->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->installEventFilter(new tsub_window_close_filter(window, sub));
       sub->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      if (record.window_class != nullptr && record.window_class->icon != nullptr) {
+        sub->setWindowIcon(icon_of(record.window_class->icon));
+      } else {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        sub->setWindowIcon(QIcon(blank));
+      }
       sub->setGeometry(request.x, request.y, std::max(request.width, 1), std::max(request.height, 1));
       record.client = client;
       record.outer = sub;
