@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -119,6 +120,70 @@ void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
 
 using tpyramid = void (*)(const twavelet&, const tblock&, int, int);
 
+// Largest and smallest of the values shown to it, in any order, and whether
+// a NaN was among them. With no NaN and non-zero extremes that is exactly
+// what the row-by-row scan with strict comparisons gives; otherwise the order
+// can show (the first of -0.0 and +0.0 stays, a NaN start stays) and the
+// literal scan must decide.
+class trange_scan {
+ public:
+  trange_scan() : max_(-kinf), min_(kinf), nan_(false) {
+#if defined(__SSE2__)
+    vmax_ = _mm_set1_ps(-kinf);
+    vmin_ = _mm_set1_ps(kinf);
+    vnan_ = _mm_setzero_ps();
+#endif
+  }
+  void add(const float* v, int count) {
+    int j = 0;
+#if defined(__SSE2__)
+    // Locals, so that the loop keeps them in registers: v may alias members.
+    __m128 vmax = vmax_, vmin = vmin_, vnan = vnan_;
+    for (; j + 4 <= count; j += 4) {
+      const __m128 x = _mm_loadu_ps(v + j);
+      vmax = _mm_max_ps(vmax, x);
+      vmin = _mm_min_ps(vmin, x);
+      vnan = _mm_or_ps(vnan, _mm_cmpunord_ps(x, x));
+    }
+    vmax_ = vmax;
+    vmin_ = vmin;
+    vnan_ = vnan;
+#endif
+    for (; j < count; ++j) {
+      nan_ = nan_ || v[j] != v[j];
+      if (v[j] > max_) max_ = v[j];
+      if (v[j] < min_) min_ = v[j];
+    }
+  }
+  // False when the order may matter.
+  bool result(float& lo, float& hi) const {
+    float smax = max_, smin = min_;
+    bool nan = nan_;
+#if defined(__SSE2__)
+    float maxes[4], mins[4];
+    _mm_storeu_ps(maxes, vmax_);
+    _mm_storeu_ps(mins, vmin_);
+    for (int q = 0; q < 4; ++q) {
+      if (maxes[q] > smax) smax = maxes[q];
+      if (mins[q] < smin) smin = mins[q];
+    }
+    nan = nan || _mm_movemask_ps(vnan_) != 0;
+#endif
+    if (nan || smax == 0.0f || smin == 0.0f) return false;
+    lo = smin;
+    hi = smax;
+    return true;
+  }
+
+ private:
+  static constexpr float kinf = std::numeric_limits<float>::infinity();
+  float max_, min_;
+  bool nan_;
+#if defined(__SSE2__)
+  __m128 vmax_, vmin_, vnan_;
+#endif
+};
+
 #if defined(__SSE2__)
 inline void store4(double* out, __m128 v) {
   _mm_storeu_pd(out, _mm_cvtps_pd(v));
@@ -160,7 +225,7 @@ void gather_rows(float** m, int r0, int count, int cols, double* buf) {
   }
 }
 
-void scatter_rows(float** m, int r0, int count, int cols, const double* buf) {
+void scatter_rows(float** m, int r0, int count, int cols, const double* buf, trange_scan* scan) {
   int done = 0;
 #if defined(__SSE2__)
   if (count == L) {
@@ -184,6 +249,7 @@ void scatter_rows(float** m, int r0, int count, int cols, const double* buf) {
     float* row = m[r0 + l];
     for (int j = done + 1; j <= cols; ++j)
       row[j] = static_cast<float>(buf[static_cast<long>(j - 1) * L + l]);
+    if (scan) scan->add(row + 1, cols);
   }
 }
 
@@ -201,7 +267,9 @@ void gather_columns(float** m, int c0, int count, int rows, double* buf) {
   }
 }
 
-void scatter_columns(float** m, int c0, int count, int rows, const double* buf) {
+// The range skips element (1, 1), as the forward transform's does.
+void scatter_columns(float** m, int c0, int count, int rows, const double* buf,
+                     trange_scan* scan) {
   for (int i = 1; i <= rows; ++i) {
     const double* lanes = buf + static_cast<long>(i - 1) * L;
     float* to = &m[i][c0];
@@ -211,11 +279,17 @@ void scatter_columns(float** m, int c0, int count, int rows, const double* buf) 
       for (; l < L; l += 4) _mm_storeu_ps(to + l, load4(lanes + l));
 #endif
     for (; l < count; ++l) to[l] = static_cast<float>(lanes[l]);
+    if (scan) {
+      const int skip = (i == 1 && c0 == 1) ? 1 : 0;
+      scan->add(to + skip, count - skip);
+    }
   }
 }
 
-// Without block memory the rows are filtered in place one by one.
-void row_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward) {
+// Without block memory the rows are filtered in place one by one. Shows
+// every result to `scan` when given; false when it could not.
+bool row_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward,
+              trange_scan* scan) {
   tblock b(cols);
   if (!b) {
     for (int i = 1; i <= rows; ++i) {
@@ -224,23 +298,25 @@ void row_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool
       else
         w.inverse_transform(m[i], cols);
     }
-    return;
+    return false;
   }
   for (int r0 = 1; r0 <= rows; r0 += L) {
     const int count = std::min(L, rows - r0 + 1);
     gather_rows(m, r0, count, cols, b.signals());
     pyramid(w, b, cols, count);
-    scatter_rows(m, r0, count, cols, b.signals());
+    scatter_rows(m, r0, count, cols, b.signals(), scan);
   }
+  return scan != nullptr;
 }
 
 // Without block memory each column goes through one float vector; if even
 // that cannot be had, the allocator has said so and the pass is skipped.
-void column_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward) {
+bool column_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, bool forward,
+                 trange_scan* scan) {
   tblock b(rows);
   if (!b) {
     float* v = allocate_f_vector(1, rows);
-    if (v == nullptr) return;
+    if (v == nullptr) return false;
     for (int j = 1; j <= cols; ++j) {
       for (int i = 1; i <= rows; ++i) v[i] = m[i][j];
       if (forward)
@@ -250,14 +326,15 @@ void column_pass(float** m, int rows, int cols, twavelet& w, tpyramid pyramid, b
       for (int i = 1; i <= rows; ++i) m[i][j] = v[i];
     }
     free_f_vector(v, 1);
-    return;
+    return false;
   }
   for (int c0 = 1; c0 <= cols; c0 += L) {
     const int count = std::min(L, cols - c0 + 1);
     gather_columns(m, c0, count, rows, b.signals());
     pyramid(w, b, rows, count);
-    scatter_columns(m, c0, count, rows, b.signals());
+    scatter_columns(m, c0, count, rows, b.signals(), scan);
   }
+  return scan != nullptr;
 }
 
 // The range over every element from (i0, j0) on, row by row, started at
@@ -275,47 +352,6 @@ void literal_range(float** m, int rows, int cols, int i0, int j0, float start, f
   }
 }
 
-// The same result: with no NaN and non-zero extremes the order cannot show,
-// so a vector max and min give it; otherwise the literal scan decides.
-void range_from(float** m, int rows, int cols, int i0, int j0, float start, float& lo,
-                float& hi) {
-#if defined(__SSE2__)
-  __m128 vmax = _mm_set1_ps(start), vmin = vmax;
-  __m128 nan = _mm_cmpunord_ps(vmax, vmax);
-  float smax = start, smin = start;
-  bool scalar_nan = false;
-  for (int i = i0; i <= rows; ++i) {
-    const float* row = m[i];
-    int j = (i == i0) ? j0 : 1;
-    for (; j + 3 <= cols; j += 4) {
-      const __m128 v = _mm_loadu_ps(row + j);
-      vmax = _mm_max_ps(vmax, v);
-      vmin = _mm_min_ps(vmin, v);
-      nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
-    }
-    for (; j <= cols; ++j) {
-      const float v = row[j];
-      scalar_nan = scalar_nan || v != v;
-      if (v > smax) smax = v;
-      if (v < smin) smin = v;
-    }
-  }
-  float maxes[4], mins[4];
-  _mm_storeu_ps(maxes, vmax);
-  _mm_storeu_ps(mins, vmin);
-  for (int q = 0; q < 4; ++q) {
-    if (maxes[q] > smax) smax = maxes[q];
-    if (mins[q] < smin) smin = mins[q];
-  }
-  if (!scalar_nan && _mm_movemask_ps(nan) == 0 && smax != 0.0f && smin != 0.0f) {
-    lo = smin;
-    hi = smax;
-    return;
-  }
-#endif
-  literal_range(m, rows, cols, i0, j0, start, lo, hi);
-}
-
 }  // namespace
 
 twavelet_2d_array::twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols)
@@ -323,8 +359,10 @@ twavelet_2d_array::twavelet_2d_array(float** matrix, twavelet* wavelet, int rows
 
 void twavelet_2d_array::transform() {
   if (rows < 1 || cols < 1) return;
-  row_pass(matrix, rows, cols, *wavelet, forward_pyramid, true);
-  column_pass(matrix, rows, cols, *wavelet, forward_pyramid, true);
+  row_pass(matrix, rows, cols, *wavelet, forward_pyramid, true, nullptr);
+  // The range is taken while the column pass writes its results back.
+  trange_scan scan;
+  const bool scanned = column_pass(matrix, rows, cols, *wavelet, forward_pyramid, true, &scan);
 
   transform_dc = matrix[1][1];
   if (rows == 1 && cols == 1) {
@@ -333,7 +371,8 @@ void twavelet_2d_array::transform() {
   }
   // Element (1, 1) is left out; a single column starts from (2, 1).
   const float start = cols > 1 ? matrix[1][2] : matrix[2][1];
-  range_from(matrix, rows, cols, 1, 2, start, transform_min, transform_max);
+  if (!scanned || !scan.result(transform_min, transform_max))
+    literal_range(matrix, rows, cols, 1, 2, start, transform_min, transform_max);
 }
 
 void twavelet_2d_array::decimate(float percent) {
@@ -343,8 +382,9 @@ void twavelet_2d_array::decimate(float percent) {
 
 void twavelet_2d_array::inverse_transform() {
   if (rows < 1 || cols < 1) return;
-  column_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
-  row_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false);
-
-  range_from(matrix, rows, cols, 1, 1, matrix[1][1], inverse_min, inverse_max);
+  column_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false, nullptr);
+  trange_scan scan;
+  const bool scanned = row_pass(matrix, rows, cols, *wavelet, inverse_pyramid, false, &scan);
+  if (!scanned || !scan.result(inverse_min, inverse_max))
+    literal_range(matrix, rows, cols, 1, 1, matrix[1][1], inverse_min, inverse_max);
 }
