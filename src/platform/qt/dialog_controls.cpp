@@ -259,7 +259,7 @@ LRESULT list_box_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (index < 0 || index >= count) {
         list->clearSelection();
         list->setCurrentRow(-1);
-        return index == -1 && count >= 0 ? LB_ERR : LB_ERR;
+        return LB_ERR;  // also for -1, which clears the selection
       }
       list->setCurrentRow(index);
       list->item(index)->setSelected(true);

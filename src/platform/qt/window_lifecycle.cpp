@@ -117,6 +117,8 @@ void destroy_tree(HWND window) {
   std::vector<HWND> children = record->children;
   for (HWND child : children) destroy_tree(child);
   record->state = twindow_handle::tstate::dead;
+  // A dead record keeps only its bookkeeping: the picture goes now.
+  record->surface = QImage();
   record->invalid = QRegion();
   record->erase = QRegion();
   unbind_all(*record);
