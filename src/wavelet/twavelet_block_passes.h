@@ -1,0 +1,19 @@
+#pragma once
+// The two passes of the 2-D transform. Rows or columns go through in blocks
+// of kwavelet_lanes copied into a lane-interleaved buffer, so a column pass
+// walks the matrix row by row and every level works on contiguous memory.
+// Each lane follows the wavelet's own pyramid and sums exactly as one filter
+// call on that signal would, so the results equal the row-by-row,
+// column-by-column transform to the bit.
+
+class trange_scan;
+class twavelet;
+
+// The wavelet's forward or inverse pyramid on every row (columns 1 .. cols),
+// in place. When `scan` is given every result is shown to it; true when that
+// happened (false: no block memory, the rows went one by one).
+bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, trange_scan* scan);
+// The same on every column (rows 1 .. rows). The scan skips element (1, 1),
+// as the range of the forward transform does.
+bool wavelet_column_pass(float** m, int rows, int cols, twavelet& w, bool forward,
+                         trange_scan* scan);
