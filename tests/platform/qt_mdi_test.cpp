@@ -1,6 +1,8 @@
 // The MDI client: the order of creation, activation and destruction messages
 // and the guarantees the window framework builds on.
 
+#include <algorithm>
+
 #include "qt_test_windows.h"
 
 namespace {
@@ -306,4 +308,66 @@ TEST_F(mdi, the_frame_sizes_its_client_and_closes_by_default) {
   EXPECT_FALSE(IsWindow(test_mdi_client()));
   EXPECT_FALSE(IsWindow(a));
   EXPECT_EQ(tmessage_log::get().story({WM_DESTROY}), (strings{"frame:DESTROY", "a:DESTROY"}));
+}
+
+namespace {
+
+BOOL ending_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+  if (msg == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wparam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TEST_F(mdi, a_modal_dialog_inside_a_childs_create_lets_others_paint_but_not_the_child) {
+  register_dialog("ASK_DLG", {WS_POPUP | WS_CAPTION, 10, 10, 100, 40, "Ask", "", 0,
+                              {dialog_push_button("&OK", IDOK, 10, 20, 40, 14)}});
+  make_frame();
+  HWND a = make_child("a");
+  pump_messages();
+  InvalidateRect(a, nullptr, TRUE);  // waits for a paint while the dialog runs
+  tmessage_log::get().seen.clear();
+  bool painted_meanwhile = false;
+  tmessage_log::get().on_create = [&](HWND w, UINT, WPARAM, LPARAM) -> LRESULT {
+    tmessage_log::get().names[w] = "asking";
+    user.expect_dialog("ASK_DLG").inspect([&](HWND) {
+      pump_messages();
+      for (const tseen& s : tmessage_log::get().seen) painted_meanwhile = painted_meanwhile || (s.window == a && s.msg == WM_PAINT);
+    }).press(IDOK);
+    DialogBoxParam(nullptr, "ASK_DLG", test_mdi_client(), ending_proc, 0);
+    return 0;
+  };
+  MDICREATESTRUCT mcs{recording_class(1), "Asking", nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+  HWND asking = reinterpret_cast<HWND>(SendMessage(test_mdi_client(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  tmessage_log::get().on_create = nullptr;
+  ASSERT_NE(asking, nullptr);
+  EXPECT_TRUE(painted_meanwhile);
+  strings story = tmessage_log::get().story({WM_CREATE, WM_SIZE, WM_PAINT, WM_MDIACTIVATE});
+  // Between its CREATE and its first SIZE the new child hears nothing.
+  strings own;
+  for (const std::string& line : story)
+    if (line.rfind("asking:", 0) == 0) own.push_back(line);
+  ASSERT_GE(own.size(), 3u);
+  EXPECT_EQ(own[0], "asking:CREATE");
+  EXPECT_EQ(own[1], "asking:SIZE");
+  EXPECT_EQ(own[2], "asking:MDIACTIVATE");
+  EXPECT_LT(std::find(story.begin(), story.end(), "a:PAINT"), std::find(story.begin(), story.end(), "asking:SIZE"));
+}
+
+TEST_F(mdi, destroying_the_owner_of_an_open_dialog_ends_the_dialog) {
+  register_dialog("ASK_DLG", {WS_POPUP | WS_CAPTION, 10, 10, 100, 40, "Ask", "", 0,
+                              {dialog_push_button("&OK", IDOK, 10, 20, 40, 14)}});
+  HWND frame = make_frame();
+  HWND dialog_seen = nullptr;
+  user.expect_dialog("ASK_DLG").inspect([&](HWND dialog) {
+    dialog_seen = dialog;
+    DestroyWindow(frame);
+  });
+  EXPECT_EQ(DialogBoxParam(nullptr, "ASK_DLG", test_mdi_client(), ending_proc, 0), 0);
+  EXPECT_FALSE(IsWindow(dialog_seen));
+  EXPECT_FALSE(IsWindow(frame));
 }

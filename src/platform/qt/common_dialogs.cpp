@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <cstring>
 
 #include "platform/headless.h"
@@ -92,43 +93,46 @@ bool write_answer(OPENFILENAME* ofn, const std::vector<std::string>& paths) {
 std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
                                     const std::vector<std::pair<std::string, std::string>>& pairs,
                                     const std::string& initial) {
-  QFileDialog dialog(top_level_widget(ofn->hwndOwner));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setWindowTitle(ofn->lpstrTitle != nullptr ? QString::fromLocal8Bit(ofn->lpstrTitle)
-                                                   : QString(save ? "Save As" : "Open"));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // Owned by the owner's window, which may go (and take the dialog with it)
+  // while the dialog is open; the guarded pointer notices.
+  QPointer<QFileDialog> dialog = new QFileDialog(top_level_widget(ofn->hwndOwner));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowTitle(ofn->lpstrTitle != nullptr ? QString::fromLocal8Bit(ofn->lpstrTitle)
+                                                    : QString(save ? "Save As" : "Open"));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   bool multi = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
   if (save)
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog->setFileMode(QFileDialog::AnyFile);
   else if (multi)
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
   else
-    dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) == 0) dialog->setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters = qt_filters(pairs);
   if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
+    dialog->setNameFilters(filters);
     int index = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= static_cast<DWORD>(filters.size())
                     ? static_cast<int>(ofn->nFilterIndex) - 1
                     : 0;
-    dialog.selectNameFilter(filters[index]);
+    dialog->selectNameFilter(filters[index]);
   }
-  if (ofn->lpstrInitialDir != nullptr) dialog.setDirectory(QString::fromLocal8Bit(ofn->lpstrInitialDir));
+  if (ofn->lpstrInitialDir != nullptr) dialog->setDirectory(QString::fromLocal8Bit(ofn->lpstrInitialDir));
   if (!initial.empty() && initial.find_first_of("*?") == std::string::npos)
-    dialog.selectFile(QString::fromLocal8Bit(initial.c_str()));
-  if (usable_extension(ofn->lpstrDefExt)) dialog.setDefaultSuffix(QString::fromLocal8Bit(ofn->lpstrDefExt));
-  dialog.setWindowModality(Qt::ApplicationModal);
+    dialog->selectFile(QString::fromLocal8Bit(initial.c_str()));
+  if (usable_extension(ofn->lpstrDefExt)) dialog->setDefaultSuffix(QString::fromLocal8Bit(ofn->lpstrDefExt));
+  dialog->setWindowModality(Qt::ApplicationModal);
   bool done = false;
   bool accepted = false;
-  QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int result) {
+  QObject::connect(dialog.data(), &QDialog::finished, dialog.data(), [&](int result) {
     done = true;
     accepted = result == QDialog::Accepted;
   });
-  dialog.open();
-  while (!done) pump_once(true);
+  dialog->open();
+  while (!done && dialog) pump_once(true);
   std::vector<std::string> paths;
-  if (accepted)
-    for (const QString& file : dialog.selectedFiles()) paths.push_back(file.toLocal8Bit().toStdString());
+  if (accepted && dialog)
+    for (const QString& file : dialog->selectedFiles()) paths.push_back(file.toLocal8Bit().toStdString());
+  delete dialog.data();
   return paths;
 }
 
@@ -203,21 +207,23 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   } else if (is_headless()) {
     report_unscripted("unscripted color dialog");
   } else {
-    QColorDialog dialog(qt_color(record.initial), top_level_widget(cc->hwndOwner));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    QPointer<QColorDialog> dialog = new QColorDialog(qt_color(record.initial), top_level_widget(cc->hwndOwner));
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
     if (cc->lpCustColors != nullptr)
       for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, qt_color(cc->lpCustColors[i]));
-    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowModality(Qt::ApplicationModal);
     bool done = false;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int result) {
+    QObject::connect(dialog.data(), &QDialog::finished, dialog.data(), [&](int result) {
       done = true;
       chosen = result == QDialog::Accepted;
     });
-    dialog.open();
-    while (!done) pump_once(true);
-    if (chosen) color = win_color(dialog.selectedColor());
+    dialog->open();
+    while (!done && dialog) pump_once(true);
+    if (chosen && dialog) color = win_color(dialog->selectedColor());
+    chosen = chosen && dialog;
     if (cc->lpCustColors != nullptr)
       for (int i = 0; i < 16; ++i) cc->lpCustColors[i] = win_color(QColorDialog::customColor(i));
+    delete dialog.data();
   }
   if (!chosen) return FALSE;
   cc->rgbResult = color;

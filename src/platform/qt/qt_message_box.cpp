@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/headless.h"
 #include "platform/qt/window_record.h"
@@ -68,28 +69,32 @@ class tqt_answerer : public tmessage_answerer {
     QMessageBox::Icon icon = icon_for(style, &look.icon);
     QWidget* parent = top_level_widget(owner);
     look.owner = window_of_widget(parent);
-    QMessageBox box(icon, QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text),
-                    QMessageBox::NoButton, parent);
+    // Owned by the owner's window, so Qt may delete it with that window
+    // while it is open; the guarded pointer notices.
+    QPointer<QMessageBox> box = new QMessageBox(icon, QString::fromLocal8Bit(caption),
+                                                QString::fromLocal8Bit(text), QMessageBox::NoButton, parent);
     std::vector<tbutton> buttons = buttons_for(style);
     for (const tbutton& b : buttons) {
-      box.addButton(b.qt);
+      box->addButton(b.qt);
       look.buttons.push_back(b.id);
     }
-    box.setDefaultButton(buttons.front().qt);
-    box.setWindowModality(Qt::ApplicationModal);
+    box->setDefaultButton(buttons.front().qt);
+    box->setWindowModality(Qt::ApplicationModal);
     int answer = 0;
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* clicked) {
+    QMessageBox* raw = box.data();
+    QObject::connect(raw, &QMessageBox::buttonClicked, raw, [&answer, &buttons, raw](QAbstractButton* clicked) {
       for (const tbutton& b : buttons)
-        if (box.button(b.qt) == clicked) answer = b.id;
+        if (raw->button(b.qt) == clicked) answer = b.id;
     });
-    box.show();
+    box->show();
     if (probe()) {
       int press = probe()(look);
       for (const tbutton& b : buttons)
-        if (b.id == press) box.button(b.qt)->click();
-      if (answer == 0) box.done(0);
+        if (b.id == press && box) box->button(b.qt)->click();
+      if (answer == 0 && box) box->done(0);
     }
-    while (box.isVisible() && answer == 0) pump_once(true);
+    while (box && box->isVisible() && answer == 0) pump_once(true);
+    delete box.data();
     if (answer == 0) answer = (style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
     return answer;
   }

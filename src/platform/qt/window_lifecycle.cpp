@@ -111,6 +111,12 @@ void unbind_all(twindow_handle& record) {
 void destroy_tree(HWND window) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || record->state == twindow_handle::tstate::destroying) return;
+  // Windows it owns (its dialogs) go first: they cannot outlive their owner.
+  std::vector<HWND> owned;
+  for (const auto& r : all_window_records())
+    if (r->owner == window && r->parent == nullptr && r->alive()) owned.push_back(r.get());
+  for (HWND w : owned) DestroyWindow(w);
+  if (live_record(window) == nullptr || record->state == twindow_handle::tstate::destroying) return;
   record->state = twindow_handle::tstate::destroying;
   if (GetCapture() == window) ReleaseCapture();
   SendMessage(window, WM_DESTROY, 0, 0);
