@@ -264,6 +264,56 @@ tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, flo
   return {refused_from, list.first_evicted(evictions)};
 }
 
+// The least reaches T when `places` magnitudes of at least T have been seen.
+// If no element equal to T enters the list before then (other than the one
+// that completes the count), the listed elements equal to T are those among
+// the first `keep` elements, whose slots are their positions, plus perhaps
+// that last one, which is then the candidate: no replay is needed. Typical
+// when T is 0 and the list starts full of zeros. False when a replay is.
+bool remove_ties_without_replay(float** matrix, int rows, int cols, unsigned keep, float threshold,
+                                std::size_t places, tties_removed* ties) {
+  const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  std::vector<std::uint32_t> listed_ties;  // in slot order
+  std::size_t reached = 0;
+  std::size_t index = 0;
+  int i = 1, j = 1;  // the position of `index`
+  const auto step = [&] {
+    ++index;
+    if (++j > cols) j = 1, ++i;
+  };
+  for (; index < keep; step()) {
+    const float magnitude = std::fabs(matrix[i][j]);
+    if (magnitude >= threshold) {
+      ++reached;
+      if (magnitude == threshold) listed_ties.push_back(static_cast<std::uint32_t>(index));
+    }
+  }
+  bool last_is_tie = false;
+  std::uint32_t last = 0;
+  for (; reached < places && index < n; step()) {
+    const float magnitude = std::fabs(matrix[i][j]);
+    if (!(magnitude >= threshold)) continue;
+    if (++reached < places) {
+      if (magnitude == threshold) return false;
+    } else {
+      last_is_tie = magnitude == threshold;
+      last = static_cast<std::uint32_t>(index);
+    }
+  }
+  ties->refused_from = index;
+  std::size_t evictions = 0;
+  for (; index < n; step()) evictions += std::fabs(matrix[i][j]) > threshold;
+  ties->evicted.clear();
+  if (evictions > 0 && last_is_tie) {
+    ties->evicted.push_back(last);
+    --evictions;
+  }
+  evictions = std::min(evictions, listed_ties.size());
+  ties->evicted.insert(ties->evicted.end(), listed_ties.begin(),
+                       listed_ties.begin() + static_cast<std::ptrdiff_t>(evictions));
+  return true;
+}
+
 // T, found by counting magnitude bit patterns: the top 16 bits over the whole
 // matrix, then the low 16 bits of those in T's top bin. Two reading passes
 // and two small tables, where sorting or selecting would need a copy.
@@ -373,7 +423,8 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
     const float threshold = threshold_of_keep.magnitude;
 
     tties_removed ties{n, {}};
-    if (threshold_of_keep.equal != threshold_of_keep.places - threshold_of_keep.above)
+    if (threshold_of_keep.equal != threshold_of_keep.places - threshold_of_keep.above &&
+        !remove_ties_without_replay(matrix, rows, cols, keep, threshold, threshold_of_keep.places, &ties))
       ties = remove_ties(matrix, rows, cols, keep, threshold);
 
     std::size_t index = 0;
