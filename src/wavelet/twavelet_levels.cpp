@@ -1,6 +1,10 @@
 // Bit-exact sums need every multiply and add on its own, also where a build
 // enables fused multiply-add.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#else
 #pragma GCC optimize("fp-contract=off")
+#endif
 
 #include "wavelet/twavelet_levels.h"
 

@@ -1,7 +1,11 @@
 // The 16-lane level loops for processors with AVX2: four lanes per register
 // instead of two. Only AVX2 is enabled here, not FMA, and contraction is off:
 // each lane still multiplies and adds separately, as the scalar loop does.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#else
 #pragma GCC optimize("fp-contract=off")
+#endif
 
 #include <cstring>
 
@@ -10,7 +14,11 @@
 
 #include "wavelet/twavelet_levels.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 
 #include "wavelet/twavelet_level_kernels.h"
 
@@ -46,4 +54,8 @@ void forward_wavelet_lanes_avx2(const double* c, int count, const double* in, do
 void inverse_wavelet_lanes_avx2(const double* c, int count, const double* in, double* out, int m) {
   inverse_level_of<tavx2_sum>(c, count, in, out, m);
 }
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #endif
