@@ -20,9 +20,10 @@
 
 // --- screen -----------------------------------------------------------------------
 
-// The size GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) reports. The offscreen
-// platform starts at 1280 × 1024; width or height 0 returns to the real
-// screen's size.
+// The size GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) reports. Until this is
+// called, the environment variable KOR_SCREEN_SIZE ("1280x1024") decides, else
+// 1280 × 1024 on a platform without a display, else the real screen's size.
+// Width or height 0 returns to the real screen's size.
 void set_headless_screen_size(int width, int height);
 // True on a platform without a display (offscreen, minimal).
 bool is_headless();

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/headless.h"
@@ -280,7 +282,17 @@ void set_headless_screen_size(int width, int height) {
 
 int GetSystemMetrics(int index) {
   QSize size = headless_size;
-  if (!headless_size_chosen && is_headless()) size = QSize(1280, 1024);
+  if (!headless_size_chosen) {
+    // KOR_SCREEN_SIZE=<width>x<height> fixes the size for a whole run.
+    int width = 0;
+    int height = 0;
+    const char* fixed = std::getenv("KOR_SCREEN_SIZE");
+    if (fixed != nullptr && std::sscanf(fixed, "%dx%d", &width, &height) == 2 && width > 0 && height > 0 &&
+        width <= 16384 && height <= 16384)
+      size = QSize(width, height);
+    else if (is_headless())
+      size = QSize(1280, 1024);
+  }
   if (size.isEmpty()) {
     platform_ensure_application();
     QScreen* screen = QGuiApplication::primaryScreen();
