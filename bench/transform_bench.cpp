@@ -5,10 +5,10 @@
 // time to ours are printed.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_wavelet.h>
 #include <gsl/gsl_wavelet2d.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -191,8 +191,9 @@ void print_ratios(const tratio_reporter& r) {
     const std::string t = std::to_string(type);
     const double ours = r.seconds("BM_transform/" + t + "/512/0/manual_time") +
                         r.seconds("BM_transform/" + t + "/512/1/manual_time");
-    const double literal = r.seconds("BM_literal_transform/" + t + "/512/0/iterations:1/manual_time") +
-                           r.seconds("BM_literal_transform/" + t + "/512/1/iterations:1/manual_time");
+    const double literal =
+        r.seconds("BM_literal_transform/" + t + "/512/0/iterations:1/manual_time") +
+        r.seconds("BM_literal_transform/" + t + "/512/1/iterations:1/manual_time");
     if (ours > 0 && literal > 0)
       std::printf("  %-6s ours %8.2f ms  literal %9.1f ms  ratio %6.0fx\n", kwavelet_names[type],
                   ours * 1e3, literal * 1e3, literal / ours);

@@ -74,12 +74,13 @@ child_window_struct* tmdi_manager::get_child_window(HWND hwnd_, unsigned int* po
 int tmdi_manager::respond_wm_destroy(HWND hwnd_) {
   child_window_struct* record = get_child_window(hwnd_, &child_index);
   if (record == nullptr) return 0;
-  const unsigned int position = child_index;
   record->window->respond_wm_destroy(hwnd_);
+  // The child's clean-up may have run messages of other windows of this kind
+  // (moving child_index) or destroyed some of them (moving the record).
+  get_child_window(hwnd_, &child_index);
   delete record->window;
   delete record;
-  // The child's clean-up may have run messages that moved child_index.
-  child_list->delete_item(position);
+  child_list->delete_item(child_index);
   return 0;
 }
 

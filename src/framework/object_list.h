@@ -3,9 +3,12 @@
 // positions. The managers keep their child records in one, the graph windows
 // their setup values, the list dialogs their lines.
 //
-// The list does not own its items, except that delete_all releases them as
-// plain memory (no destructor runs): put only items made with a plain `new`
-// of a type whose destructor has nothing to do.
+// The list does not own its items, except that delete_all releases them. An
+// item stored through a pointer to a class is released as an object of that
+// class (its destructor runs, the most derived one where it is virtual); any
+// other item is released as plain memory.
+
+#include <type_traits>
 
 class object_list {
  public:
@@ -25,8 +28,31 @@ class object_list {
   virtual void delete_item(unsigned int position);
   virtual void delete_all();
 
+  // The same for objects: they remember their class for delete_all.
+  template <class T, std::enable_if_t<std::is_class<T>::value, int> = 0>
+  int add_item(T* item) {
+    const int position = add_item(static_cast<void*>(item));
+    if (position != 0) releasers[position] = &release_as<T>;
+    return position;
+  }
+  template <class T, std::enable_if_t<std::is_class<T>::value, int> = 0>
+  int insert_item(unsigned int position, T* item) {
+    const int stored = insert_item(position, static_cast<void*>(item));
+    if (stored != 0) releasers[position] = &release_as<T>;
+    return stored;
+  }
+
  private:
+  using treleaser = void (*)(void*);
+  template <class T>
+  static void release_as(void* item) {
+    static_assert(sizeof(T) > 0, "items are released as complete objects");
+    delete static_cast<T*>(item);
+  }
+  static void release_memory(void* item);
+
   void** items;  // entry 0 is always null; items live in 1..count
   unsigned int count;
   unsigned int max_count;
+  treleaser* releasers;  // how delete_all releases the item at the same position
 };

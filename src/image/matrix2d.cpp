@@ -40,8 +40,10 @@ float** matrix2d(int nrl, int nrh, int ncl, int nch) {
   const std::size_t block_floats = col_count >= 0 ? static_cast<std::size_t>(col_count) + 2 : 0;
   std::size_t stride = (block_floats + kline_floats - 1) / kline_floats * kline_floats;
   if ((stride / kline_floats) % 2 == 0) stride += kline_floats;
-  const std::size_t bytes = (static_cast<std::size_t>(row_count) * stride + kline_floats) * sizeof(float);
-  float* data = block_floats > 0 ? static_cast<float*>(std::aligned_alloc(kline_bytes, bytes)) : nullptr;
+  const std::size_t bytes =
+      (static_cast<std::size_t>(row_count) * stride + kline_floats) * sizeof(float);
+  float* data =
+      block_floats > 0 ? static_cast<float*>(std::aligned_alloc(kline_bytes, bytes)) : nullptr;
   if (data == nullptr) {
     std::free(block);
     message_puts(1, kcaption, "Memory allocation 2 failed in matrix2d");

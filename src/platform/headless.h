@@ -215,6 +215,11 @@ struct tmessage_box_look {
   std::string icon;          // "stop", "question", "exclamation", "information" or ""
   HWND owner = nullptr;      // the top-level window the box is modal over
 };
+// For tests of the Qt file dialog itself (also headless): `type` sees each
+// real dialog and answers the name to type and accept ("" cancels). Null
+// switches it off. It takes precedence over the scripted user.
+void set_qt_file_dialog_probe(std::function<std::string(const tfile_dialog_record&)> type);
+
 // For tests of the Qt message box itself (also headless): `press` sees each
 // real box and names the button to click. Null switches it off.
 void set_qt_message_box_probe(std::function<int(const tmessage_box_look&)> press);

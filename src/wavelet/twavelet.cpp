@@ -11,7 +11,7 @@ const double sqrt_2_inv = 1.0 / std::sqrt(2.0);
 const double Haar_coeff[2] = {sqrt_2_inv, sqrt_2_inv};
 const double D4_coeff[4] = {0.4829629131445341, 0.8365163037378079, 0.2241438680420134,
                             -0.1294095225512604};
-const double D6_coeff[6] = {0.33267055295, 0.806891509311, 0.459877502118,
+const double D6_coeff[6] = {0.33267055295,  0.806891509311,  0.459877502118,
                             -0.13501102001, -0.085441273882, 0.035226291882};
 
 twavelet::twavelet(int coefficient_count, const double* coefficients)
@@ -57,16 +57,22 @@ int twavelet::transpose_filter(float* a, int n) {
 
 const char* wavelet_display_name(int type) {
   switch (type) {
-    case DAUB4_WAVELET: return "Daub4 Wavelet";
-    case DAUB6_WAVELET: return "Daub6 Wavelet";
-    default: return "Haar Wavelet";
+    case DAUB4_WAVELET:
+      return "Daub4 Wavelet";
+    case DAUB6_WAVELET:
+      return "Daub6 Wavelet";
+    default:
+      return "Haar Wavelet";
   }
 }
 
 std::unique_ptr<twavelet> make_wavelet(int type) {
   switch (type) {
-    case DAUB4_WAVELET: return std::make_unique<tDaub4_wavelet>();
-    case DAUB6_WAVELET: return std::make_unique<tDaub6_wavelet>();
-    default: return std::make_unique<tHaar_wavelet>();
+    case DAUB4_WAVELET:
+      return std::make_unique<tDaub4_wavelet>();
+    case DAUB6_WAVELET:
+      return std::make_unique<tDaub6_wavelet>();
+    default:
+      return std::make_unique<tHaar_wavelet>();
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// twavelet: one orthogonal wavelet as a periodic two-tap-per-step filter pair
+// twavelet: one orthogonal wavelet as a periodic low-pass / high-pass filter pair
 // working in place on a 1-based float vector a[1] .. a[n]. One forward level
 // (filter) puts n/2 smooth values before n/2 detail values; transpose_filter
 // is its transpose, hence its inverse. The pyramids repeat the levels on the

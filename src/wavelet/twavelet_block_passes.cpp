@@ -60,7 +60,8 @@ int level_runs(const twavelet& w, int m, int signals) {
 void copy_samples(const double* from, double* to, int first, int last) {
   if (last < first) return;
   const long offset = static_cast<long>(first - 1) * L;
-  std::memcpy(to + offset, from + offset, static_cast<std::size_t>(last - first + 1) * L * sizeof(double));
+  std::memcpy(to + offset, from + offset,
+              static_cast<std::size_t>(last - first + 1) * L * sizeof(double));
 }
 
 // The levels alternate between the two buffers instead of copying every
@@ -197,8 +198,7 @@ void gather_columns(float** m, int c0, int count, int rows, double* buf) {
 }
 
 // The range skips element (1, 1), as the forward transform's does.
-void scatter_columns(float** m, int c0, int count, int rows, const double* buf,
-                     trange_scan* scan) {
+void scatter_columns(float** m, int c0, int count, int rows, const double* buf, trange_scan* scan) {
   for (int i = 1; i <= rows; ++i) {
     const double* lanes = buf + static_cast<long>(i - 1) * L;
     float* to = &m[i][c0];

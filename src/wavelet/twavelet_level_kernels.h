@@ -63,7 +63,8 @@ inline int half_index(int t, int m, int h) {
 // N is the tap count when known at compile time; 0 treats every output as a
 // boundary output with the runtime count.
 template <typename S, int N>
-void forward_level(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
+void forward_level(const double* c, int count, const typename S::sample* in,
+                   typename S::sample* out, int m) {
   constexpr int L = S::lanes;
   const int h = m / 2;
   double hc[kmax_taps];
@@ -112,7 +113,8 @@ void forward_level(const double* c, int count, const typename S::sample* in, typ
 }
 
 template <typename S, int N>
-void inverse_level(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
+void inverse_level(const double* c, int count, const typename S::sample* in,
+                   typename S::sample* out, int m) {
   constexpr int L = S::lanes;
   const int h = m / 2;
   // Outputs 2p - 1 and 2p read only smooth values p - N/2 + 1 .. p and detail
@@ -149,22 +151,40 @@ void inverse_level(const double* c, int count, const typename S::sample* in, typ
 }
 
 template <typename S>
-void forward_level_of(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
+void forward_level_of(const double* c, int count, const typename S::sample* in,
+                      typename S::sample* out, int m) {
   switch (count) {
-    case 2: forward_level<S, 2>(c, count, in, out, m); break;
-    case 4: forward_level<S, 4>(c, count, in, out, m); break;
-    case 6: forward_level<S, 6>(c, count, in, out, m); break;
-    default: forward_level<S, 0>(c, count, in, out, m); break;
+    case 2:
+      forward_level<S, 2>(c, count, in, out, m);
+      break;
+    case 4:
+      forward_level<S, 4>(c, count, in, out, m);
+      break;
+    case 6:
+      forward_level<S, 6>(c, count, in, out, m);
+      break;
+    default:
+      forward_level<S, 0>(c, count, in, out, m);
+      break;
   }
 }
 
 template <typename S>
-void inverse_level_of(const double* c, int count, const typename S::sample* in, typename S::sample* out, int m) {
+void inverse_level_of(const double* c, int count, const typename S::sample* in,
+                      typename S::sample* out, int m) {
   switch (count) {
-    case 2: inverse_level<S, 2>(c, count, in, out, m); break;
-    case 4: inverse_level<S, 4>(c, count, in, out, m); break;
-    case 6: inverse_level<S, 6>(c, count, in, out, m); break;
-    default: inverse_level<S, 0>(c, count, in, out, m); break;
+    case 2:
+      inverse_level<S, 2>(c, count, in, out, m);
+      break;
+    case 4:
+      inverse_level<S, 4>(c, count, in, out, m);
+      break;
+    case 6:
+      inverse_level<S, 6>(c, count, in, out, m);
+      break;
+    default:
+      inverse_level<S, 0>(c, count, in, out, m);
+      break;
   }
 }
 

@@ -131,3 +131,23 @@ TEST_F(common_dialogs, unscripted_file_and_colour_dialogs_fail_at_once) {
   EXPECT_NE(reported[1].find("save file dialog [Pick]"), std::string::npos);
   EXPECT_NE(reported[2].find("color dialog"), std::string::npos);
 }
+
+TEST_F(common_dialogs, the_qt_file_dialog_adds_the_default_extension_and_cancels) {
+  std::string folder = temp_dir();
+  std::vector<tfile_dialog_record> seen;
+  set_qt_file_dialog_probe([&](const tfile_dialog_record& record) {
+    seen.push_back(record);
+    return seen.size() == 1 ? folder + "/typed" : std::string();
+  });
+  char buffer[260] = "*.bmp";
+  OPENFILENAME ofn = request(buffer, sizeof buffer, 0);
+  EXPECT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(std::string(buffer), folder + "/typed.bmp");
+  strcpy(buffer, "kept");
+  EXPECT_FALSE(GetSaveFileName(&ofn));
+  EXPECT_STREQ(buffer, "kept");
+  set_qt_file_dialog_probe(nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].title, "Pick");
+  EXPECT_TRUE(seen[1].save);
+}

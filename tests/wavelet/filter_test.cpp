@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,9 +41,9 @@ std::string hex_bits(float f) {
                                      const std::vector<float>& actual, int n) {
   for (int i = 1; i <= n; ++i) {
     if (bits(expected[i]) != bits(actual[i]))
-      return ::testing::AssertionFailure() << "index " << i << ": expected " << expected[i]
-                                           << " (" << hex_bits(expected[i]) << "), got "
-                                           << actual[i] << " (" << hex_bits(actual[i]) << ")";
+      return ::testing::AssertionFailure()
+             << "index " << i << ": expected " << expected[i] << " (" << hex_bits(expected[i])
+             << "), got " << actual[i] << " (" << hex_bits(actual[i]) << ")";
   }
   return ::testing::AssertionSuccess();
 }
@@ -78,8 +78,10 @@ TEST(twavelet, tables_names_and_factory) {
     const char* name;
     int count;
     const double* table;
-  } const cases[] = {{0, "Haar Wavelet", 2, Haar_coeff}, {1, "Daub4 Wavelet", 4, D4_coeff},
-                     {2, "Daub6 Wavelet", 6, D6_coeff},  {7, "Haar Wavelet", 2, Haar_coeff},
+  } const cases[] = {{0, "Haar Wavelet", 2, Haar_coeff},
+                     {1, "Daub4 Wavelet", 4, D4_coeff},
+                     {2, "Daub6 Wavelet", 6, D6_coeff},
+                     {7, "Haar Wavelet", 2, Haar_coeff},
                      {-1, "Haar Wavelet", 2, Haar_coeff}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -210,7 +212,8 @@ TEST_P(twavelet_each, transform_then_inverse_reconstructs) {
   const auto original = a;
   w->transform(a.data(), 64);
   w->inverse_transform(a.data(), 64);
-  for (int i = 1; i <= 64; ++i) EXPECT_NEAR(a[i], original[i], 1e-4) << i;  // a few float steps at 255
+  for (int i = 1; i <= 64; ++i)
+    EXPECT_NEAR(a[i], original[i], 1e-4) << i;  // a few float steps at 255
 }
 
 // Signals on which a reordered sum or a missed wrap would show: random
@@ -222,14 +225,30 @@ std::vector<float> adversarial(int kind, int n, std::mt19937& gen) {
   std::uniform_int_distribution<int> e(-30, 30);
   for (int i = 1; i <= n; ++i) {
     switch (kind) {
-      case 0: a[i] = u(gen); break;
-      case 1: a[i] = std::ldexp(u(gen), e(gen)); break;
-      case 2: a[i] = 0.0f; break;
-      case 3: a[i] = (i % 3) ? -0.0f : 0.0f; break;
-      case 4: a[i] = 17.25f; break;
-      case 5: a[i] = (i & 1) ? 3.0f * i : -3.0f * (i - 1); break;
-      case 6: a[i] = (i & 1) ? 1e30f : -1e-30f; break;
-      case 7: a[i] = static_cast<float>(std::uniform_int_distribution<int>(0, 255)(gen)); break;
+      case 0:
+        a[i] = u(gen);
+        break;
+      case 1:
+        a[i] = std::ldexp(u(gen), e(gen));
+        break;
+      case 2:
+        a[i] = 0.0f;
+        break;
+      case 3:
+        a[i] = (i % 3) ? -0.0f : 0.0f;
+        break;
+      case 4:
+        a[i] = 17.25f;
+        break;
+      case 5:
+        a[i] = (i & 1) ? 3.0f * i : -3.0f * (i - 1);
+        break;
+      case 6:
+        a[i] = (i & 1) ? 1e30f : -1e-30f;
+        break;
+      case 7:
+        a[i] = static_cast<float>(std::uniform_int_distribution<int>(0, 255)(gen));
+        break;
     }
   }
   return a;
@@ -240,7 +259,7 @@ TEST_P(twavelet_each, fast_levels_and_pyramids_match_the_defining_loops_bit_for_
   const auto w = make_wavelet(c.type);
   const double* table = w->coefficients;
   std::mt19937 gen(2024);
-  const int lengths[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14,  15,  16,
+  const int lengths[] = {2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,  13,  14,  15,   16,
                          17, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 255, 256, 1000, 1024};
   for (int n : lengths) {
     for (int kind = 0; kind < 8; ++kind) {

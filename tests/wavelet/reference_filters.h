@@ -74,8 +74,8 @@ struct ttransform_stats {
 
 // Rows in place, then every column through one vector; then the ranges with
 // (1, 1) left out (a single column starts at (2, 1), 1 x 1 gives 0 and 0).
-inline ttransform_stats transform_2d(const double* c, int count, int coarsest, float** m,
-                                     int rows, int cols) {
+inline ttransform_stats transform_2d(const double* c, int count, int coarsest, float** m, int rows,
+                                     int cols) {
   for (int i = 1; i <= rows; ++i) transform(c, count, coarsest, m[i], cols);
   std::vector<float> v(rows + 1);
   for (int j = 1; j <= cols; ++j) {

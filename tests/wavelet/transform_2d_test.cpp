@@ -1,5 +1,3 @@
-#include "wavelet/twavelet_2d_array.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "support/test_support.h"
 #include "wavelet/reference_filters.h"
 #include "wavelet/twavelet.h"
+#include "wavelet/twavelet_2d_array.h"
 #include "wavelet/twavelet_levels.h"
 #include "wavelet/twavelets.h"
 
@@ -35,12 +34,24 @@ void fill(float** m, int rows, int cols, int kind, std::mt19937& gen) {
     for (int j = 1; j <= cols; ++j) {
       float& x = m[i][j];
       switch (kind) {
-        case 0: x = u(gen); break;
-        case 1: x = std::ldexp(u(gen), e(gen)); break;
-        case 2: x = ((i + j) % 3) ? -0.0f : 0.0f; break;
-        case 3: x = 99.5f; break;
-        case 4: x = ((i + j) & 1) ? 7.0f * i : -7.0f * i; break;
-        default: x = static_cast<float>(gray(gen)); break;
+        case 0:
+          x = u(gen);
+          break;
+        case 1:
+          x = std::ldexp(u(gen), e(gen));
+          break;
+        case 2:
+          x = ((i + j) % 3) ? -0.0f : 0.0f;
+          break;
+        case 3:
+          x = 99.5f;
+          break;
+        case 4:
+          x = ((i + j) & 1) ? 7.0f * i : -7.0f * i;
+          break;
+        default:
+          x = static_cast<float>(gray(gen));
+          break;
       }
     }
 }
@@ -87,7 +98,8 @@ TEST(twavelet_2d_array, constant_matrix_under_haar) {
 
 TEST(twavelet_2d_array, inverse_restores_the_matrix_and_its_range) {
   tscripted_messages user;
-  const twavelet_case cases[] = {{HAAR_WAVELET, 2, 2}, {DAUB4_WAVELET, 4, 4}, {DAUB6_WAVELET, 6, 4}};
+  const twavelet_case cases[] = {
+      {HAAR_WAVELET, 2, 2}, {DAUB4_WAVELET, 4, 4}, {DAUB6_WAVELET, 6, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     std::mt19937 gen(11);
@@ -184,12 +196,13 @@ class twavelet_2d_lanes : public ::testing::TestWithParam<bool> {
 
 TEST_P(twavelet_2d_lanes, blocked_passes_match_the_literal_transform_bit_for_bit) {
   tscripted_messages user;
-  const twavelet_case cases[] = {{HAAR_WAVELET, 2, 2}, {DAUB4_WAVELET, 4, 4}, {DAUB6_WAVELET, 6, 4}};
+  const twavelet_case cases[] = {
+      {HAAR_WAVELET, 2, 2}, {DAUB4_WAVELET, 4, 4}, {DAUB6_WAVELET, 6, 4}};
   const struct {
     int rows, cols;
-  } sizes[] = {{1, 1},  {1, 2},   {2, 1},   {1, 7},   {7, 1},   {2, 3},   {3, 2},  {4, 4},
-               {6, 6},  {8, 8},   {5, 9},   {16, 16}, {15, 17}, {17, 33}, {31, 16}, {32, 32},
-               {33, 47}, {48, 64}, {100, 60}, {128, 128}, {64, 257}};
+  } sizes[] = {{1, 1},   {1, 2},   {2, 1},   {1, 7},   {7, 1},    {2, 3},     {3, 2},
+               {4, 4},   {6, 6},   {8, 8},   {5, 9},   {16, 16},  {15, 17},   {17, 33},
+               {31, 16}, {32, 32}, {33, 47}, {48, 64}, {100, 60}, {128, 128}, {64, 257}};
   std::mt19937 gen(99);
   for (const auto& c : cases) {
     const auto w = make_wavelet(c.type);
@@ -261,7 +274,8 @@ TEST(twavelet_2d_array, decimate_keeps_the_largest_or_nothing_from_99_99_up) {
   tHaar_wavelet haar;
   tmatrix2d m(4, 4);
   for (int i = 1; i <= 4; ++i)
-    for (int j = 1; j <= 4; ++j) m.get()[i][j] = static_cast<float>((i - 1) * 4 + j) * ((j & 1) ? 1 : -1);
+    for (int j = 1; j <= 4; ++j)
+      m.get()[i][j] = static_cast<float>((i - 1) * 4 + j) * ((j & 1) ? 1 : -1);
   twavelet_2d_array t(m.get(), &haar, 4, 4);
 
   t.decimate(100.0f);

@@ -16,6 +16,11 @@ namespace {
 
 DWORD last_error = 0;
 
+std::function<std::string(const tfile_dialog_record&)>& file_probe() {
+  static std::function<std::string(const tfile_dialog_record&)> probe;
+  return probe;
+}
+
 // "description\0pattern\0...\0\0" into (description, pattern) pairs.
 std::vector<std::pair<std::string, std::string>> parse_filter(const char* filter) {
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -92,7 +97,7 @@ bool write_answer(OPENFILENAME* ofn, const std::vector<std::string>& paths) {
 
 std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
                                     const std::vector<std::pair<std::string, std::string>>& pairs,
-                                    const std::string& initial) {
+                                    const std::string& initial, const tfile_dialog_record& record) {
   // Owned by the owner's window, which may go (and take the dialog with it)
   // while the dialog is open; the guarded pointer notices.
   QPointer<QFileDialog> dialog = new QFileDialog(top_level_widget(ofn->hwndOwner));
@@ -128,6 +133,15 @@ std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
     accepted = result == QDialog::Accepted;
   });
   dialog->open();
+  if (file_probe()) {
+    std::string typed = file_probe()(record);
+    if (typed.empty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(QString::fromLocal8Bit(typed.c_str()));
+      dialog->accept();
+    }
+  }
   while (!done && dialog) pump_once(true);
   std::vector<std::string> paths;
   if (accepted && dialog)
@@ -150,7 +164,9 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
   record.flags = ofn->Flags;
 
   std::vector<std::string> paths;
-  if (tscripted_user* user = current_scripted_user()) {
+  if (file_probe()) {
+    paths = ask_person(ofn, save, pairs, record.initial_name, record);
+  } else if (tscripted_user* user = current_scripted_user()) {
     tscripted_user::tfile_answer answer;
     if (user->next_file(record, answer) && !answer.cancel) {
       for (const std::string& path : answer.paths) paths.push_back(with_default_extension(path, ofn->lpstrDefExt));
@@ -166,7 +182,7 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
     report_unscripted(std::string("unscripted ") + (save ? "save" : "open") + " file dialog [" +
                       record.title + "]");
   } else {
-    paths = ask_person(ofn, save, pairs, record.initial_name);
+    paths = ask_person(ofn, save, pairs, record.initial_name, record);
   }
   if (paths.empty()) return FALSE;
   return write_answer(ofn, paths) ? TRUE : FALSE;
@@ -178,6 +194,10 @@ COLORREF win_color(const QColor& c) {
 }
 
 }  // namespace
+
+void set_qt_file_dialog_probe(std::function<std::string(const tfile_dialog_record&)> type) {
+  file_probe() = std::move(type);
+}
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return run_file_dialog(ofn, false); }
 
