@@ -139,7 +139,7 @@ std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
       dialog->reject();
     } else {
       dialog->selectFile(QString::fromLocal8Bit(typed.c_str()));
-      dialog->accept();
+      static_cast<QDialog*>(dialog.data())->accept();  // public as QDialog, the override runs
     }
   }
   while (!done && dialog) pump_once(true);
