@@ -23,13 +23,17 @@
 // many equal T as there is room for beside the larger ones — then finding T
 // settles everything.
 //
-// Otherwise the list is replayed for the elements not above T only (the
-// larger ones just take the candidate's slot for good), until the least
-// reaches T. From then on every element above T evicts one of the listed
-// elements equal to T: first the candidate of that moment, then always the
-// first slot holding T. The replay keeps the listed elements in buckets by
-// magnitude range; as the least only grows and every entering element exceeds
-// it, only the bucket holding the least needs ordering by (magnitude, slot).
+// Otherwise what matters is the moment the least reaches T. From then on
+// every element above T evicts one of the listed elements equal to T: first
+// the candidate of that moment, then always the first slot holding T; later
+// elements equal to T never enter. So only the slots of the listed elements
+// equal to T are needed. Those among the first `keep` elements have their
+// positions as slots; when no other one enters before that moment, counting
+// is enough. Else the list is replayed for the elements not above T only (the
+// larger ones just take the candidate's slot for good) up to that moment. The
+// replay keeps the listed elements in buckets by magnitude range; as the
+// least only grows and every entering element exceeds it, only the bucket
+// holding the least needs ordering by (magnitude, slot).
 //
 // NaN magnitudes compare false: a NaN in the first `keep` elements is never
 // the candidate and stays, a later one never enters. Without them the rest is

@@ -20,8 +20,7 @@ unsigned decimate_keep_count(float percent, int rows, int cols);
 // next candidate is the first entry of strictly smallest magnitude, or the new
 // element itself when no entry is strictly smaller than it; every other later
 // element becomes 0.0. The list is not rescanned: finding the keep-th largest
-// magnitude (two counting passes) settles the result, and the list is
-// replayed, for the elements not above that magnitude, only when more
-// elements tie with it than there are places left for them
-// (O(rows·cols·log keep) at worst).
+// magnitude (two counting passes) settles the result unless more elements tie
+// with it than there are places left; the choice among those may take a
+// replay of the list for the elements not above it (O(rows·cols·log keep)).
 int decimate_array(float** matrix, int rows, int cols, unsigned keep);
