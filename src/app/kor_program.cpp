@@ -1,5 +1,6 @@
 #include "app/kor_program.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/resources.h"
@@ -7,20 +8,35 @@
 
 HINSTANCE hInst = nullptr;
 
+namespace {
+
+// One node per kind, in table order. A node that gets no memory is left out:
+// its kind's command then opens nothing.
+tmdi_type_list_tag* build_type_list() {
+  tmdi_type_list_tag* head = nullptr;
+  tmdi_type_list_tag** tail = &head;
+  for (const tmdi_kind& kind : mdi_kinds) {
+    auto* node = static_cast<tmdi_type_list_tag*>(std::malloc(sizeof(tmdi_type_list_tag)));
+    if (node == nullptr) continue;
+    *node = {kind.command_id, kind.class_name, kind.new_window_title, nullptr};
+    *tail = node;
+    tail = &node->next;
+  }
+  return head;
+}
+
+}  // namespace
+
 HWND tkor_program::start(HINSTANCE instance, HINSTANCE previous, int show) {
   register_kor_resources();
 
-  type_list_.resize(kind_count);
-  for (int k = 0; k < kind_count; ++k) {
-    type_list_[k] = {mdi_kinds[k].command_id, mdi_kinds[k].class_name, mdi_kinds[k].new_window_title,
-                     k + 1 < kind_count ? &type_list_[k + 1] : nullptr};
-  }
+  type_list_.reset(build_type_list());
 
   hInst = instance;
   gdlg_instance = instance;
 
-  frame_ = std::make_unique<tmdi_frame_window>(instance, FrameWndProc, 0, "", "KOR System", "IMGFrame", "KOR_ICON",
-                                               type_list_.data(), 1);
+  frame_ = std::make_unique<tmdi_frame_window>(instance, FrameWndProc, 0, "", "KOR System", szFrameClass,
+                                               "KOR_ICON", type_list_.get(), 1);
 
   tmanager_context context{instance, frame_.get(), [this](const char* class_name) -> tmdi_manager* {
                              for (const auto& m : managers_) {
@@ -51,7 +67,7 @@ HWND tkor_program::start(HINSTANCE instance, HINSTANCE previous, int show) {
 
   accelerators_ = LoadAccelerators(hInst, "MdiAccel");
 
-  frame_hwnd_ = CreateWindow("IMGFrame", "KOR System", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+  frame_hwnd_ = CreateWindow(szFrameClass, "KOR System", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, frame_->hmenu,
                              hInst, nullptr);
   if (frame_hwnd_ == nullptr) return nullptr;
@@ -81,7 +97,7 @@ tkor_program::~tkor_program() {
   if (the_frame_window == frame_.get()) the_frame_window = nullptr;
   frame_.reset();
   for (auto& m : managers_) m.reset();
-  type_list_.clear();
+  type_list_.reset();
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, char*, int show) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "app/window_kinds.h"
 #include "framework/mdi_frame_window.h"
@@ -33,7 +32,11 @@ class tkor_program {
   tmdi_manager* manager(tkind_index kind) const { return managers_[kind].get(); }
 
  private:
-  std::vector<tmdi_type_list_tag> type_list_;
+  struct ttype_list_release {
+    void operator()(tmdi_type_list_tag* head) const { free_mdi_type_list_struct(head); }
+  };
+
+  std::unique_ptr<tmdi_type_list_tag, ttype_list_release> type_list_;
   std::unique_ptr<tmdi_frame_window> frame_;
   std::array<std::unique_ptr<tmdi_manager>, kind_count> managers_;
   HACCEL accelerators_ = nullptr;

@@ -2,18 +2,26 @@
 
 #include "app/commands.h"
 
+const char* const szFrameClass = "IMGFrame";
+const char* const szIMGSClass = "IMGChild";
+const char* const szKORSClass = "KORChild";
+const char* const szZENCClass = "ZENCChild";
+const char* const szZDECClass = "ZDECChild";
+const char* const szWPLOTClass = "WPLOTChild";
+const char* const szSUBSClass = "SUBChild";
+
 const char* const IMG_title = "IMG Window";
 const char* const KOR_title = "KOR Window";
 const char* const DEC_title = "DEC Window";
 const char* const SUB_title = "SUB Window";
 
 const tmdi_kind mdi_kinds[kind_count] = {
-    {CM_OPEN_IMAGE, "IMGChild", IMG_title, "IMGMenu", 3, nullptr},
-    {CM_OPEN_WAVELET, "KORChild", KOR_title, "KORMenu", 4, nullptr},
-    {CM_OPEN_ZEROTREE_ENCODER, "ZENCChild", KOR_title, "KOREncZMenu", 4, nullptr},
-    {CM_OPEN_ZEROTREE_DECODER, "ZDECChild", DEC_title, "KORDecZMenu", 3, nullptr},
-    {CM_OPEN_PLOT, "WPLOTChild", KOR_title, "KORPLOTMenu", 4, nullptr},
-    {CM_OPEN_SUBTRACTION, "SUBChild", SUB_title, "SUBMenu", 3, nullptr},
+    {CM_OPEN_IMAGE, szIMGSClass, IMG_title, "IMGMenu", 3, nullptr},
+    {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, nullptr},
+    {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, nullptr},
+    {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, nullptr},
+    {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, nullptr},
+    {CM_OPEN_SUBTRACTION, szSUBSClass, SUB_title, "SUBMenu", 3, nullptr},
 };
 
 const tkind_index registration_order[kind_count] = {

@@ -45,6 +45,15 @@ extern const tkind_index registration_order[kind_count];
 // Managers released before the frame object, in this order; the rest after it.
 extern const tkind_index released_before_frame[kind_count - 1];
 
+// Window class names: the frame's and one per kind.
+extern const char* const szFrameClass;
+extern const char* const szIMGSClass;
+extern const char* const szKORSClass;
+extern const char* const szZENCClass;
+extern const char* const szZDECClass;
+extern const char* const szWPLOTClass;
+extern const char* const szSUBSClass;
+
 // Titles of new windows, as the MDI client shows them first.
 extern const char* const IMG_title;
 extern const char* const KOR_title;
