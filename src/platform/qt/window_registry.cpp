@@ -2,6 +2,7 @@
 // table and the retained client-area pictures.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPalette>
 #include <deque>
@@ -194,7 +195,19 @@ QImage* window_surface(HWND window) {
 
 void window_surface_changed(HWND window) {
   twindow_handle* record = live_record(window);
-  if (record != nullptr && record->client) record->client->update();
+  if (record == nullptr || !record->client) return;
+  // Long computations draw without returning to a message loop (bit plane by
+  // bit plane, say); a direct repaint now and then lets what they drew show
+  // while they run, as drawing on a screen would.
+  static QElapsedTimer since_shown;
+  if (!since_shown.isValid() || since_shown.elapsed() >= 50) {
+    since_shown.start();
+    if (record->client->isVisible()) {
+      record->client->repaint();
+      return;
+    }
+  }
+  record->client->update();
 }
 
 QWidget* window_widget(HWND window) {
