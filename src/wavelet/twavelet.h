@@ -38,7 +38,8 @@ class twavelet {
   virtual int transpose_filter(float* a, int n);
 
   // Shortest level length the pyramids visit: 4, or 2 for Haar. The 2-D
-  // transform runs the same pyramid on blocks of rows and columns at once.
+  // transform runs these same pyramids itself on blocks of rows and columns,
+  // from coefficient_count, coefficients and this length alone.
   virtual int coarsest_length() const { return 4; }
 
   int coefficient_count;
