@@ -371,3 +371,28 @@ TEST_F(mdi, destroying_the_owner_of_an_open_dialog_ends_the_dialog) {
   EXPECT_FALSE(IsWindow(dialog_seen));
   EXPECT_FALSE(IsWindow(frame));
 }
+
+TEST_F(mdi, the_client_rectangle_is_final_already_during_create) {
+  make_frame();
+  RECT during{};
+  tmessage_log::get().on_create = [&](HWND w, UINT, WPARAM, LPARAM) -> LRESULT {
+    GetClientRect(w, &during);
+    return 0;
+  };
+  MDICREATESTRUCT mcs{recording_class(1), "Sized", nullptr, 30, 40, 400, 300, 0, 0};
+  HWND child = reinterpret_cast<HWND>(SendMessage(test_mdi_client(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  tmessage_log::get().on_create = nullptr;
+  pump_messages();
+  RECT after{}, outer{};
+  GetClientRect(child, &after);
+  GetWindowRect(child, &outer);
+  EXPECT_EQ(during.right, after.right);
+  EXPECT_EQ(during.bottom, after.bottom);
+  EXPECT_EQ(outer.right - outer.left, 400);  // the size asked for counts the frame
+  EXPECT_EQ(outer.bottom - outer.top, 300);
+  EXPECT_GT(after.right, 350);
+  POINT origin{0, 0};
+  ClientToScreen(test_mdi_client(), &origin);
+  EXPECT_EQ(outer.left - origin.x, 30);
+  EXPECT_EQ(outer.top - origin.y, 40);
+}

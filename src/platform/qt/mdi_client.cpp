@@ -120,13 +120,12 @@ HWND mdi_create_child(HWND client, const MDICREATESTRUCT* create) {
   if (record == nullptr) return nullptr;
   record->mdi->order.push_back(child);
   if (record->mdi_area && child->sub_window) {
-    // The area would place the window by its own rule; the placement asked
-    // for (or the default cascade) is kept instead.
+    // The area would place the window by its own rule when it is shown; the
+    // placement asked for (or the default cascade) is kept instead.
     QRect placed = child->sub_window->geometry();
-    record->mdi_area->addSubWindow(child->sub_window);
-    child->sub_window->setGeometry(placed);
     child->visible = true;
     child->sub_window->show();
+    child->sub_window->setGeometry(placed);
   }
   settle(child);
   if (IsWindow(child)) activate_child(client, child);

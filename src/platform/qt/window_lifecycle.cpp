@@ -66,7 +66,12 @@ void build_widgets(HWND window, const tcreate_request& request) {
         blank.fill(Qt::transparent);
         sub->setWindowIcon(QIcon(blank));
       }
+      // In its area already (hidden), so that its frame and the client size
+      // inside it are final when WM_CREATE asks.
+      if (twindow_handle* area = live_record(request.parent); area != nullptr && area->mdi_area)
+        area->mdi_area->addSubWindow(sub);
       sub->setGeometry(request.x, request.y, std::max(request.width, 1), std::max(request.height, 1));
+      sub->ensurePolished();
       record.client = client;
       record.outer = sub;
       record.sub_window = sub;
@@ -256,7 +261,8 @@ BOOL DestroyWindow(HWND window) {
   }
   if (record->kind == twindow_kind::mdi_child) {
     if (record->sub_window) {
-      if (twindow_handle* client = reachable_record(parent); client && client->mdi_area)
+      if (twindow_handle* client = reachable_record(parent);
+          client && client->mdi_area && client->mdi_area->subWindowList().contains(record->sub_window))
         client->mdi_area->removeSubWindow(record->sub_window);
       delete record->sub_window.data();
     }
