@@ -6,7 +6,9 @@
 //   pyramid — the scale halves with every finer level of a 2-D wavelet layout,
 //             as after a transform of a natural image (large values first);
 //   halves  — iid, rounded to multiples of 0.5 as Haar coefficients of 8-bit
-//             pixels are: many magnitudes tie with the keep-th largest.
+//             pixels are: many magnitudes tie with the keep-th largest;
+//   haar, daub6 — the transform of a synthetic 8-bit picture (smooth shading,
+//             edges, a little noise) by the program's own 2-D transform.
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +22,13 @@
 #include <vector>
 
 #include "image/matrix2d.h"
+#include "wavelet/twavelet_2d_array.h"
+#include "wavelet/twavelets.h"
 #include "wavelet/decimate_array.h"
 
 namespace {
 
-enum tdata { iid = 0, pyramid = 1, halves = 2 };
+enum tdata { iid = 0, pyramid = 1, halves = 2, haar = 3, daub6 = 4 };
 
 int level_of(int index) {  // 0-based index along an axis; 0 and 1 are the coarsest
   int level = 0;
@@ -32,7 +36,28 @@ int level_of(int index) {  // 0-based index along an axis; 0 and 1 are the coars
   return level;
 }
 
+std::vector<float> transformed_picture(int side, tdata kind) {
+  std::mt19937 rng(777);
+  tmatrix2d m(side, side);
+  for (int i = 1; i <= side; ++i)
+    for (int j = 1; j <= side; ++j) {
+      const double x = static_cast<double>(i) / side, y = static_cast<double>(j) / side;
+      double v = 120 + 60 * std::sin(9 * x) * std::cos(7 * y) + ((x - 0.4) * (x - 0.4) + (y - 0.6) * (y - 0.6) < 0.05 ? 50 : 0) +
+                 (y > 0.8 * x + 0.1 ? -30 : 0) + static_cast<double>(rng() % 7) - 3;
+      m.get()[i][j] = static_cast<float>(std::max(0, std::min(255, static_cast<int>(v))));
+    }
+  tHaar_wavelet haar_wavelet;
+  tDaub6_wavelet daub6_wavelet;
+  twavelet_2d_array transform(m.get(), kind == haar ? static_cast<twavelet*>(&haar_wavelet) : &daub6_wavelet, side, side);
+  transform.transform();
+  std::vector<float> values;
+  for (int i = 1; i <= side; ++i)
+    for (int j = 1; j <= side; ++j) values.push_back(m.get()[i][j]);
+  return values;
+}
+
 std::vector<float> make_values(int side, tdata kind) {
+  if (kind == haar || kind == daub6) return transformed_picture(side, kind);
   std::mt19937 rng(12345);
   std::uniform_real_distribution<float> u(-0.5f, 0.5f);
   std::vector<float> values(static_cast<std::size_t>(side) * side);
@@ -135,12 +160,12 @@ void BM_literal_decimate_array(benchmark::State& state) {
 void large_cases(benchmark::internal::Benchmark* b) {
   for (int side : {1024, 2048})
     for (int percent : {10, 50})
-      for (int kind : {iid, pyramid, halves}) b->Args({side, percent, kind});
+      for (int kind : {iid, pyramid, halves, haar, daub6}) b->Args({side, percent, kind});
   b->ArgNames({"side", "percent", "data"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void small_cases(benchmark::internal::Benchmark* b) {
-  for (int kind : {iid, pyramid, halves}) b->Args({256, 10, kind});
+  for (int kind : {iid, pyramid, halves, haar, daub6}) b->Args({256, 10, kind});
   b->ArgNames({"side", "percent", "data"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 

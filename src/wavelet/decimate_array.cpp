@@ -277,7 +277,6 @@ tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, flo
 bool remove_ties_without_replay(float** matrix, int rows, int cols, unsigned keep, float threshold,
                                 std::size_t places, tties_removed* ties) {
   const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  std::vector<std::uint32_t> listed_ties;  // in slot order
   std::size_t reached = 0;
   std::size_t index = 0;
   int i = 1, j = 1;  // the position of `index`
@@ -285,13 +284,7 @@ bool remove_ties_without_replay(float** matrix, int rows, int cols, unsigned kee
     ++index;
     if (++j > cols) j = 1, ++i;
   };
-  for (; index < keep; step()) {
-    const float magnitude = std::fabs(matrix[i][j]);
-    if (magnitude >= threshold) {
-      ++reached;
-      if (magnitude == threshold) listed_ties.push_back(static_cast<std::uint32_t>(index));
-    }
-  }
+  for (; index < keep; step()) reached += std::fabs(matrix[i][j]) >= threshold;
   bool last_is_tie = false;
   std::uint32_t last = 0;
   for (; reached < places && index < n; step()) {
@@ -312,9 +305,13 @@ bool remove_ties_without_replay(float** matrix, int rows, int cols, unsigned kee
     ties->evicted.push_back(last);
     --evictions;
   }
-  evictions = std::min(evictions, listed_ties.size());
-  ties->evicted.insert(ties->evicted.end(), listed_ties.begin(),
-                       listed_ties.begin() + static_cast<std::ptrdiff_t>(evictions));
+  // The rest in slot order: the first ones equal to T among the first `keep`.
+  for (index = 0, i = 1, j = 1; index < keep && evictions > 0; step()) {
+    if (std::fabs(matrix[i][j]) == threshold) {
+      ties->evicted.push_back(static_cast<std::uint32_t>(index));
+      --evictions;
+    }
+  }
   return true;
 }
 
