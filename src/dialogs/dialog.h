@@ -18,7 +18,6 @@ int check_gdlg_instance();
 class tdialog {
  public:
   tdialog(HWND owner, const char* template_name, const char* title);
-  virtual ~tdialog() = default;
   tdialog(const tdialog&) = delete;
   tdialog& operator=(const tdialog&) = delete;
 
@@ -29,6 +28,7 @@ class tdialog {
   virtual int handle_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   // Runs the dialog modally; its result (1: OK).
   virtual int exec_dialog();
+  virtual ~tdialog() = default;
 
   const char* template_name;  // not owned
   const char* title;          // not owned

@@ -33,7 +33,6 @@ class ttyped_data_obj : public tdata_obj {
  public:
   ttyped_data_obj(void* data, const char* name, int id, tdata_type type, unsigned int width, int check_range,
                   unsigned int decimals, float max_value, float min_value, const char* file_filter, int listed);
-  virtual ~ttyped_data_obj() = default;
 
   virtual void get_value_str(char* out);
   virtual const char* get_display_str();
@@ -41,6 +40,7 @@ class ttyped_data_obj : public tdata_obj {
   // Opens the editor of the value's kind over `owner`; the value changes only
   // when the editor ends with OK. The display text is rebuilt either way.
   virtual const char* get_new_value(HWND owner, int len);
+  virtual ~ttyped_data_obj() = default;
 
   char display_str[81];
   tdata_type type;

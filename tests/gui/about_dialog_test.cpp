@@ -87,3 +87,9 @@ TEST_F(about_box, works_without_its_picture) {
       .press(IDOK);
   EXPECT_EQ(about_dialog(nullptr), 1);
 }
+
+TEST_F(about_box, without_the_dialog_instance_the_message_replaces_it) {
+  gdlg_instance = nullptr;
+  user.boxes().expect("UWDLG", "gdlg_instance not set.", IDOK);
+  EXPECT_EQ(about_dialog(nullptr), 1);
+}

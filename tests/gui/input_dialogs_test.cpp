@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "dialogs/dialog.h"
 #include "dialogs/input_functions.h"
+#include "dialogs/num_input_dialog.h"
 #include "gui/gui_fixture.h"
 #include "platform/win_common_dialogs.h"
 #include "support/test_support.h"
@@ -86,6 +88,43 @@ TEST_F(input_dialogs, numeric_dialog_for_integers_parses_the_leading_digits) {
   EXPECT_EQ(value, 7);
 }
 
+TEST_F(input_dialogs, numeric_dialog_text_after_ok_is_the_current_value_in_its_format) {
+  // After a warning the text shows the unchanged value again; after a taken
+  // entry a real shows in its field width and an integer as plain digits.
+  // Limits 1 to 16 for integers, 1 to 100 for reals; width 3, 2 decimals.
+  struct tcase {
+    int value_type;
+    const char* typed;
+    const char* warning;  // null: none
+    const char* text_after;
+    float value_after;
+  } cases[] = {
+      {0, "abc", "Invalid Numeric", "12.50", 12.5f},
+      {0, "150", "Value out of range", "12.50", 12.5f},
+      {0, "99.999", nullptr, "100.00", 99.999f},
+      {1, "17", "Value out of range", " 12", 12},
+      {1, "0", "Value out of range", " 12", 12},
+      {1, "16.9", nullptr, "16", 16},
+      {1, "  7x", nullptr, "7", 7},
+  };
+  for (const tcase& c : cases) {
+    float real = 12.5f;
+    int integer = 12;
+    void* value = c.value_type == 0 ? static_cast<void*>(&real) : static_cast<void*>(&integer);
+    const float max_value = c.value_type == 0 ? 100.0f : 16.0f;
+    tnum_input_dialog dialog(nullptr, "N", "N", c.value_type, 1, max_value, 1.0f, 3, 2, value);
+    user.expect_dialog("INPUT_DIALOG").set_text(edit_id, c.typed).press(IDOK);
+    if (c.warning != nullptr) user.boxes().expect("Numeric Input Error", c.warning, IDOK);
+    EXPECT_EQ(dialog.exec_dialog(), 1) << c.typed;
+    EXPECT_STREQ(dialog.text, c.text_after) << c.typed;
+    if (c.value_type == 0) {
+      EXPECT_EQ(dialog.float_value, c.value_after) << c.typed;
+    } else {
+      EXPECT_EQ(dialog.int_value, static_cast<int>(c.value_after)) << c.typed;
+    }
+  }
+}
+
 TEST_F(input_dialogs, numeric_dialog_cancelled_leaves_the_value) {
   float value = 12.5f;
   user.expect_dialog("INPUT_DIALOG").set_text(edit_id, "50").press(IDCANCEL);
@@ -141,6 +180,26 @@ TEST_F(input_dialogs, string_dialog_stores_at_most_max_len_minus_one_characters)
   user.expect_dialog("INPUT_DIALOG").set_text(edit_id, "zzz").close_box();
   EXPECT_EQ(string_dialog(nullptr, "Label", "Label", 10, text), 0);
   EXPECT_STREQ(text, "abcdefghi");
+}
+
+TEST_F(input_dialogs, input_dialog_takes_at_most_79_characters_from_its_field) {
+  char text[200] = "";
+  user.expect_dialog("INPUT_DIALOG").set_text(edit_id, std::string(120, 'w')).press(IDOK);
+  EXPECT_EQ(string_dialog(nullptr, "Long", "Long", 200, text), 1);
+  EXPECT_EQ(std::string(text), std::string(79, 'w'));
+
+  // and shows at most 80 of the caller's, under a prompt of at most 79
+  std::string start(100, 's');
+  std::string name(100, 'n');
+  std::strcpy(text, start.c_str());
+  user.expect_dialog("INPUT_DIALOG")
+      .inspect([&](HWND dialog) {
+        EXPECT_EQ(item_text(dialog, edit_id), std::string(80, 's'));
+        EXPECT_EQ(item_text(dialog, prompt_id), ("Enter new " + name).substr(0, 79));
+      })
+      .press(IDCANCEL);
+  EXPECT_EQ(string_dialog(nullptr, "Long", name.c_str(), 200, text), 0);
+  EXPECT_EQ(std::string(text), start);
 }
 
 TEST_F(input_dialogs, string_dialog_reads_an_unterminated_buffer_only_up_to_its_length) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/data_list_dialog.h"
 #include "dialogs/list_dialog.h"
+#include "dialogs/num_input_dialog.h"
 #include "framework/object_list.h"
 #include "gui/gui_fixture.h"
 #include "plot/graph_setup.h"
@@ -149,13 +150,19 @@ TEST_F(setup_list, double_click_edits_in_place_and_cancel_keeps_the_edit) {
         EXPECT_STREQ(caption, "X Min");
         EXPECT_EQ(item_text(d, 201), "X Min");
         EXPECT_EQ(item_text(d, 200), "  0.0000");
-        // the input dialog is owned by the list dialog
+        // the input dialog is owned by the list dialog, and each names itself
+        // in its own class's global while both are open
         EXPECT_NE(GetWindow(d, GW_OWNER), nullptr);
+        EXPECT_NE(this_data_list_dialog, nullptr);
+        EXPECT_NE(this_num_input_dialog, nullptr);
+        EXPECT_EQ(this_list_dialog, nullptr);
       })
       .set_text(200, "2.5")
       .press(IDOK);
   EXPECT_EQ(run(1), 0);
   EXPECT_EQ(setup.x_min, 2.5f);
+  EXPECT_EQ(this_data_list_dialog, nullptr);
+  EXPECT_EQ(this_num_input_dialog, nullptr);
 }
 
 TEST_F(setup_list, cancelled_editor_leaves_value_and_line) {
