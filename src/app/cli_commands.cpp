@@ -64,9 +64,13 @@ int decode_command(const tkor_request& request) {
 int compare_command(const tkor_request& request) {
   timage original;
   timage decoded;
-  return read_input_picture(request.input, original) &&
-         read_decoded_picture(request.output, decoded) &&
-         compare_pictures(original, decoded);
+  if (!read_input_picture(request.input, original)) return 0;
+  const int decoded_all = read_decoded_picture(request.output, decoded);
+  // A zerotree file whose data ran out early still gives the image of its
+  // complete passes, as the decoder window keeps it: the figures are those
+  // of that image, and the run still fails as `kor decode` does.
+  if (decoded.rows == 0) return 0;
+  return compare_pictures(original, decoded) && decoded_all;
 }
 
 // The report itself is the result: it goes to stdout, failures to stderr.

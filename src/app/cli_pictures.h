@@ -14,7 +14,8 @@ int read_pipeline_picture(const std::string& path, timage& image);
 // A BMP as its gray image, whatever its size (kor gray).
 int read_input_picture(const std::string& path, timage& image);
 // The decoded operand of a comparison: a .koz file is decoded, a gray-ramp
-// BMP is read as its levels, any other BMP like an input picture.
+// BMP is read as its levels, any other BMP like an input picture. A .koz
+// whose data ran out early gives 0 with the image of its complete passes.
 int read_decoded_picture(const std::string& path, timage& image);
 
 int write_result_picture(const std::string& path, const timage& image);

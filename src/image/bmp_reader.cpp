@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "dialogs/file_openers.h"
@@ -23,8 +24,10 @@
 namespace {
 
 constexpr const char* kcaption = "Read BMP";
-// Keeps row and column arithmetic (cols + 1, 1-based loops) far inside int.
-constexpr std::int32_t kmax_bmp_side = 65535;
+// The gray image's 1-based loops (i <= rows) and row blocks (cols + 1) must
+// stay inside int. Nothing smaller is needed: the pixel rows have to be in
+// the file, so its own size bounds what a picture costs.
+constexpr std::int32_t kmax_bmp_side = std::numeric_limits<std::int32_t>::max() - 1;
 constexpr unsigned kmax_bmp_bits = 8;
 constexpr std::size_t kbmp_headers_bytes = kbmp_file_header_bytes + kbmp_info_header_bytes;
 constexpr std::size_t kread_piece_bytes = 32768;

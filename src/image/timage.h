@@ -18,8 +18,6 @@ class timage {
   explicit timage(int levels);
   timage(int rows, int cols);
   timage(int rows, int cols, int levels);
-  virtual ~timage();
-
   timage(const timage&) = delete;
   timage& operator=(const timage&) = delete;
 
@@ -31,6 +29,9 @@ class timage {
   virtual void init_image_struct(int value);
   // Releases every row; rows and cols become 0. No-op when empty.
   virtual void delete_image_struct();
+  // Declared last: the table of virtual operations is allocate, init,
+  // delete, then the destructor.
+  virtual ~timage();
 
  private:
   void release_rows();

@@ -426,6 +426,33 @@ TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
   EXPECT_NE(run.err.find("pass"), std::string::npos) << run.err;
   // The image of the complete passes is still written.
   EXPECT_TRUE(read_gray_bmp(path("cut.bmp")).valid);
+  // Compared directly, the cut file gives the figures of that same image,
+  // after the same report, and fails like the decoding.
+  const auto by_bmp = run_kor({"compare", in, path("cut.bmp")});
+  ASSERT_EQ(by_bmp.exit_code, 0) << by_bmp.err;
+  const auto by_koz = run_kor({"compare", in, path("cut.koz")});
+  EXPECT_EQ(by_koz.exit_code, 1);
+  EXPECT_EQ(by_koz.out, by_bmp.out);
+  EXPECT_NE(by_koz.err.find("cut.koz ends in bit plane"), std::string::npos) << by_koz.err;
+}
+
+TEST_F(kor_cli, a_picture_wider_than_a_matrix_is_a_picture_but_no_pipeline_input) {
+  std::vector<std::uint8_t> strip(70000);
+  for (std::size_t k = 0; k < strip.size(); ++k) strip[k] = static_cast<std::uint8_t>(k % 251);
+  write_indexed_bmp(path("strip.bmp"), 70000, 1, gray_ramp(), strip);
+  const auto gray = run_kor({"gray", path("strip.bmp"), path("gray.bmp")});
+  ASSERT_EQ(gray.exit_code, 0) << gray.err;
+  const auto image = read_gray_bmp(path("gray.bmp"));
+  ASSERT_TRUE(image.valid) << image.problem;
+  ASSERT_EQ(image.width, 70000);
+  EXPECT_EQ(image.level(0, 250), 249);
+  EXPECT_EQ(run_kor({"info", path("strip.bmp")}).out.find("Width: 70000\nHeight: 1\n") != std::string::npos,
+            true);
+  const auto compress = run_kor({"compress", path("strip.bmp"), path("c.bmp")});
+  EXPECT_EQ(compress.exit_code, 1);
+  EXPECT_NE(compress.err.find("Read BMP: Image 70000 x 1 does not fit a float matrix"), std::string::npos)
+      << compress.err;
+  EXPECT_FALSE(fs::exists(path("c.bmp")));
 }
 
 TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {

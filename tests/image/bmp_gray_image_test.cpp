@@ -173,3 +173,29 @@ TEST(bmp_gray_image, unreadable_file_gives_no_image) {
   EXPECT_EQ(read_gray_levels_or_convert((temp_dir() + "/none.bmp").c_str(), image), 0);
   EXPECT_EQ(image.rows, 0);
 }
+
+// A strip wider than any float matrix row is still a picture: it is read and
+// converted (kor gray, the image window); only the pipelines turn it down.
+TEST(bmp_gray_image, a_picture_wider_than_a_matrix_is_read_whole) {
+  tscripted_messages user;
+  tbmp_fields f;
+  f.width = 70000;
+  f.height = 2;
+  f.table = {0, 0, 0, 0, 255, 255, 255, 0};
+  const std::size_t row_bytes = ((70000 + 31) / 32) * 4;
+  f.pixels.assign(2 * row_bytes, 0);
+  f.pixels[row_bytes + 8749] = 0x01;  // top row, pixel 69999: white
+  f.pixels[0] = 0x80;                 // bottom row, pixel 0: white
+  const std::vector<std::uint8_t> bytes = bmp_bytes(f);
+  tbmp_file bmp;
+  ASSERT_EQ(parse_bmp(bytes.data(), bytes.size(), bmp), 1);
+  timage image;
+  ASSERT_EQ(bmp_to_gray_image(bmp, image), 1);
+  ASSERT_EQ(image.rows, 2);
+  ASSERT_EQ(image.cols, 70000);
+  EXPECT_EQ(image.pixels[1][70000], 254);
+  EXPECT_EQ(image.pixels[1][1], 0);
+  EXPECT_EQ(image.pixels[2][1], 254);
+  EXPECT_EQ(image.pixels[2][70000], 0);
+  EXPECT_TRUE(user->shown().empty());
+}

@@ -61,9 +61,11 @@ TEST(bmp_reader, rejects_each_bad_header_with_its_message) {
       {"zero height", with([](tbmp_fields& f) { f.height = 0; }),
        "Bitmap width and height must be positive (width 2, height 0)"},
       {"wide", with([](tbmp_fields& f) { f.width = 65536; }),
-       "Bitmap 65536 x 2 too large (at most 65535 per side)"},
+       "Pixel data cut short: 16384 bytes declared, 8 in the file"},
       {"tall", with([](tbmp_fields& f) { f.height = 2147483647; }),
-       "Bitmap 2 x 2147483647 too large (at most 65535 per side)"},
+       "Bitmap 2 x 2147483647 too large (at most 2147483646 per side)"},
+      {"rows beyond the size field", with([](tbmp_fields& f) { f.width = 2147483646; f.height = 40; }),
+       "Bitmap too large for its image size field"},
       {"0 bits", with([](tbmp_fields& f) { f.bit_count = 0; }),
        "0 bits per pixel not accepted (only 1, 4 or 8)"},
       {"2 bits", with([](tbmp_fields& f) { f.bit_count = 2; }),
@@ -146,7 +148,7 @@ TEST(bmp_reader, failed_read_keeps_the_header_fields_it_got_to) {
 
 // A 60-byte file that claims 60000 x 60000 8-bit pixels (3.6 GB) is turned
 // down from the bytes present, before any buffer for them exists; one that
-// claims 100000 x 100000 already by its sides.
+// claims 100000 x 100000 already because its rows overflow the size field.
 TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
   const std::vector<std::uint8_t> sixty = {
       'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0,   // file header
@@ -178,7 +180,7 @@ TEST(bmp_reader, huge_claim_in_a_tiny_file_allocates_nothing_big) {
     const bool told =
         quiet.shown().size() == 2 &&
         quiet.shown()[0].text == "Pixel data cut short: 3600000000 bytes declared, 2 in the file" &&
-        quiet.shown()[1].text == "Bitmap 100000 x 100000 too large (at most 65535 per side)";
+        quiet.shown()[1].text == "Bitmap too large for its image size field";
     std::_Exit(result == 0 && big_result == 0 && told ? 0 : 1);
   };
   EXPECT_EXIT(read_capped(),
