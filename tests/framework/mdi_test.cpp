@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr unsigned int CM_OPEN_B = 9002;
 constexpr unsigned int CM_CHILD_ONLY = 5000;  // answered by the test children
 
 std::vector<std::string> events;
+std::vector<UINT> child_messages;  // what reached a child object's dispatcher
 
 class ttest_child : public tmdi_child_window {
  public:
@@ -36,7 +38,12 @@ class ttest_child : public tmdi_child_window {
   }
   int respond_wm_destroy(HWND) override {
     events.push_back(tag + " destroy");
+    if (on_destroy) on_destroy();
     return 0;
+  }
+  LRESULT handle_message(HWND hwnd_, UINT msg, WPARAM wparam, LPARAM lparam) override {
+    child_messages.push_back(msg);
+    return tmdi_child_window::handle_message(hwnd_, msg, wparam, lparam);
   }
   int respond_wm_command(WPARAM id, LPARAM) override {
     events.push_back(tag + " command " + std::to_string(id));
@@ -49,6 +56,7 @@ class ttest_child : public tmdi_child_window {
 
   std::string tag;
   int create_answer;
+  std::function<void()> on_destroy;
 };
 
 class ttest_manager : public tmdi_manager {
@@ -72,6 +80,9 @@ class ttest_manager : public tmdi_manager {
   }
 
   unsigned int count() { return child_list->get_count(); }
+  ttest_child* child(unsigned int position) {
+    return static_cast<ttest_child*>(static_cast<child_window_struct*>(child_list->at(position))->window);
+  }
   HWND window(unsigned int position) {
     return static_cast<child_window_struct*>(child_list->at(position))->hwnd;
   }
@@ -355,4 +366,58 @@ TEST_F(mdi_framework, the_window_list_of_the_active_kind_names_the_open_windows)
   GetMenuString(a->hmenu, CM_FIRST_CHILD, text, sizeof text, MF_BYCOMMAND);
   EXPECT_NE(std::string(text).find("A Window"), std::string::npos) << text;
   save_window_png(frame_hwnd, picture_path("frame_with_children"));
+}
+
+TEST_F(mdi_framework, the_manager_routes_the_listed_messages_to_the_child_object) {
+  HWND child = command(CM_OPEN_A);
+  ASSERT_NE(child, nullptr);
+  struct tcase {
+    UINT msg;
+    bool routed;
+  };
+  const tcase cases[] = {
+      {WM_SIZE, true},         {WM_PAINT, true},          {WM_CLOSE, true},         {WM_QUERYENDSESSION, true},
+      {WM_COMMAND, true},      {WM_HSCROLL, true},        {WM_VSCROLL, true},       {WM_MOUSEMOVE, true},
+      {WM_LBUTTONDOWN, true},  {WM_LBUTTONUP, true},      {WM_LBUTTONDBLCLK, true}, {WM_RBUTTONDOWN, true},
+      {WM_MDIACTIVATE, true},  {WM_RBUTTONUP, false},     {WM_RBUTTONDBLCLK, false},  {WM_KEYDOWN, false},
+      {WM_CHAR, false},        {WM_SETFOCUS, false},
+  };
+  for (const tcase& c : cases) {
+    if (c.msg == WM_CLOSE || c.msg == WM_QUERYENDSESSION) {
+      user.boxes().expect("Test Window", "OK to close window?", IDCANCEL);
+    }
+    child_messages.clear();
+    SendMessage(child, c.msg, 0, 0);
+    EXPECT_EQ(child_messages, c.routed ? std::vector<UINT>{c.msg} : std::vector<UINT>{}) << std::hex << c.msg;
+    EXPECT_EQ(a->hwnd, child) << std::hex << c.msg;  // the manager holds the window of the message
+  }
+  EXPECT_TRUE(IsWindow(child));
+  EXPECT_EQ(a->count(), 1u);
+}
+
+TEST_F(mdi_framework, a_child_whose_clean_up_destroys_a_sibling_leaves_the_right_records) {
+  HWND first = command(CM_OPEN_A);
+  HWND second = command(CM_OPEN_A);
+  HWND third = command(CM_OPEN_A);
+  ASSERT_EQ(a->count(), 3u);
+  // The second's clean-up closes the first (before it in the registry) and
+  // sends the third a routed message: both move what the manager found.
+  a->child(2)->on_destroy = [&] {
+    SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(first), 0);
+    SendMessage(third, WM_PAINT, 0, 0);
+  };
+  SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(second), 0);
+  pump_messages();
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_FALSE(IsWindow(second));
+  ASSERT_EQ(a->count(), 1u);
+  EXPECT_EQ(a->window(1), third);
+  EXPECT_EQ(a->child(1)->tag, "A3");
+  EXPECT_TRUE(happened("A1 deleted"));
+  EXPECT_TRUE(happened("A2 deleted"));
+  EXPECT_FALSE(happened("A3 deleted"));
+  // the survivor still gets its messages
+  events.clear();
+  command(CM_CHILD_ONLY);
+  EXPECT_EQ(events, (std::vector<std::string>{"A3 command 5000"}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,4 +100,47 @@ TEST(object_list, capacity_zero_accepts_nothing) {
   EXPECT_EQ(list.add_item(&a), 0);
   EXPECT_EQ(list.insert_item(1, &a), 0);
   EXPECT_EQ(list.get_count(), 0u);
+}
+
+namespace {
+
+std::vector<std::string> released;
+
+struct tbase_item {
+  explicit tbase_item(std::string name_) : name(std::move(name_)) {}
+  virtual ~tbase_item() { released.push_back("base " + name); }
+  std::string name;
+};
+
+struct tderived_item : tbase_item {
+  using tbase_item::tbase_item;
+  ~tderived_item() override { released.push_back("derived " + name); }
+};
+
+}  // namespace
+
+TEST(object_list, delete_all_releases_objects_as_objects) {
+  released.clear();
+  std::unique_ptr<tbase_item> zero(new tderived_item("zero"));
+  {
+    object_list list(5);
+    list.add_item(new tbase_item("one"));
+    tbase_item* two = new tderived_item("two");
+    list.add_item(two);  // through a base pointer: the virtual destructor decides
+    list.insert_item(1, zero.get());
+    list.add_item(new int(3));  // plain memory
+    list.delete_item(1);        // handed back, not released
+    // how each item is released moves with it
+    list.insert_item(2, new tbase_item("moved"));
+    EXPECT_EQ(list.get_count(), 4u);
+
+    list.delete_all();
+    EXPECT_EQ(list.get_count(), 0u);
+    EXPECT_EQ(released, (std::vector<std::string>{"base one", "base moved", "derived two", "base two"}));
+    released.clear();
+    list.add_item(zero.get());
+  }
+  // the list's own end releases nothing
+  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(zero->name, "zero");
 }
