@@ -231,40 +231,39 @@ struct tties_removed {
 // Replays the list for the elements not above `threshold` until the least
 // reaches it, then counts the elements above it still to come.
 tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, float threshold) {
+  const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
   tkept_list list(keep);
   float least = std::numeric_limits<float>::infinity();
-  std::uint32_t index = 0;
-  int i = 1, j = 1;
-  for (; index < keep; ++index) {
+  std::size_t index = 0;
+  int i = 1, j = 1;  // the position of `index`
+  const auto step = [&] {
+    ++index;
+    if (++j > cols) j = 1, ++i;
+  };
+  for (; index < keep; step()) {
     const float magnitude = std::fabs(matrix[i][j]);
     if (magnitude <= threshold) {
-      list.fill(index + 1, index, magnitude);
+      list.fill(static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(index), magnitude);
       least = std::min(least, magnitude);
     }
-    if (++j > cols) j = 1, ++i;
   }
   list.start(least);
   least = list.least();
 
-  std::size_t refused_from = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  std::size_t evictions = 0;  // by elements above T, once the least is T
-  for (; i <= rows; ++i, j = 1) {
-    const float* row = matrix[i];
-    for (; j <= cols; ++j, ++index) {
-      const float magnitude = std::fabs(row[j]);
-      if (least == threshold) {
-        refused_from = std::min<std::size_t>(refused_from, index);
-        evictions += magnitude > threshold;
-      } else if (magnitude > least) {
-        if (magnitude > threshold) {
-          list.evict_candidate();
-        } else {
-          list.replace_candidate(index, magnitude);
-        }
-        least = list.least();
-      }
+  // The least can only reach T at an insertion, or be there already.
+  for (; index < n && least != threshold; step()) {
+    const float magnitude = std::fabs(matrix[i][j]);
+    if (!(magnitude > least)) continue;
+    if (magnitude > threshold) {
+      list.evict_candidate();
+    } else {
+      list.replace_candidate(static_cast<std::uint32_t>(index), magnitude);
     }
+    least = list.least();
   }
+  const std::size_t refused_from = index;
+  std::size_t evictions = 0;  // by elements above T, from then on
+  for (; index < n; step()) evictions += std::fabs(matrix[i][j]) > threshold;
   return {refused_from, list.first_evicted(evictions)};
 }
 
