@@ -36,8 +36,9 @@ float segment_distance(float px, float py, float ax, float ay, float bx, float b
   return std::sqrt(qx * qx + qy * qy);
 }
 
-// The drawing, in a unit box scaled to `cols` x `rows`; gray values 0..255.
-tplane draw_scene(int rows, int cols, bool letters) {
+// The drawing, in a unit box scaled to `cols` x `rows`; gray values 0..255,
+// one sample per pixel centre.
+tplane draw_scene_sharp(int rows, int cols, bool letters) {
   tplane p = make_plane(rows, cols);
   const float sx = static_cast<float>(cols), sy = static_cast<float>(rows);
   for (int r = 0; r < rows; ++r) {
@@ -76,6 +77,31 @@ tplane draw_scene(int rows, int cols, bool letters) {
       if (d < 0.028f) p[r][c] = 245.0f;
     }
   }
+  return p;
+}
+
+// The drawing with soft edges: each pixel the mean of 4 x 4 samples, then a
+// [1 2 1] blur. A sharp edge between the two pixels of a Haar pair gives no
+// detail at all; soft edges show in the detail bands wherever they fall.
+tplane draw_scene(int rows, int cols, bool letters) {
+  constexpr int n = 4;
+  const tplane fine = draw_scene_sharp(rows * n, cols * n, letters);
+  tplane p = make_plane(rows, cols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      float sum = 0.0f;
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) sum += fine[r * n + i][c * n + j];
+      p[r][c] = sum / (n * n);
+    }
+  auto at = [&](const tplane& q, int r, int c) {
+    return q[std::clamp(r, 0, rows - 1)][std::clamp(c, 0, cols - 1)];
+  };
+  tplane h = p;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) h[r][c] = (at(p, r, c - 1) + 2 * p[r][c] + at(p, r, c + 1)) / 4;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) p[r][c] = (at(h, r - 1, c) + 2 * h[r][c] + at(h, r + 1, c)) / 4;
   return p;
 }
 
@@ -118,6 +144,25 @@ std::vector<std::vector<int>> index_pyramid(const tplane& p, int levels, int app
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
       if (r >= ar || c >= ac) dmax[level_of(r, c)] = std::max(dmax[level_of(r, c)], std::fabs(p[r][c]));
+  // In large pictures each detail shows as the largest magnitude of its 2 x 2
+  // neighbourhood within its band, so one-pixel edges come out two pixels
+  // wide and survive the shrinking into the About box.
+  auto band_of = [&](int r, int c) {
+    const int l = level_of(r, c);
+    return 4 * l + 2 * (r >= (rows >> (l + 1))) + (c >= (cols >> (l + 1)));
+  };
+  const bool widen = rows >= 64;
+  auto magnitude = [&](int r, int c) {
+    float m = std::fabs(p[r][c]);
+    if (!widen) return m;
+    for (int dr = -1; dr <= 0; ++dr)
+      for (int dc = -1; dc <= 0; ++dc) {
+        const int rr = r + dr, cc = c + dc;
+        if (rr >= 0 && cc >= 0 && (rr >= ar || cc >= ac) && band_of(rr, cc) == band_of(r, c))
+          m = std::max(m, std::fabs(p[rr][cc]));
+      }
+    return m;
+  };
   std::vector<std::vector<int>> out(rows, std::vector<int>(cols));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
@@ -125,7 +170,7 @@ std::vector<std::vector<int>> index_pyramid(const tplane& p, int levels, int app
         const float v = std::clamp(p[r][c] / gain / 255.0f, 0.0f, 1.0f);
         out[r][c] = approx_base + std::min(approx_levels - 1, static_cast<int>(v * approx_levels));
       } else {
-        const float v = std::sqrt(std::fabs(p[r][c]) / dmax[level_of(r, c)]);
+        const float v = std::sqrt(magnitude(r, c) / dmax[level_of(r, c)]);
         out[r][c] = detail_base + std::min(detail_levels - 1, static_cast<int>(v * detail_levels));
       }
     }
@@ -235,7 +280,7 @@ std::vector<std::uint8_t> icon_picture() {
   std::vector<tcolour> table = ramp({{12, 24, 64}, {60, 120, 180}, {230, 240, 255}}, 7);
   for (tcolour c : ramp({{30, 16, 30}, {160, 50, 40}, {255, 200, 80}}, 8)) table.push_back(c);
   table.push_back({240, 236, 220});
-  tplane p = draw_scene(32, 32, false);
+  tplane p = draw_scene_sharp(32, 32, false);
   // a bold K over the scene, so the icon reads at its size
   for (int r = 6; r < 28; ++r) {
     for (int c = 0; c < 32; ++c) {
