@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "image/matrix2d.h"
+#include "wavelet/decimate_array.h"
 #include "wavelet/twavelet_2d_array.h"
 #include "wavelet/twavelets.h"
-#include "wavelet/decimate_array.h"
 
 namespace {
 
@@ -42,13 +42,15 @@ std::vector<float> transformed_picture(int side, tdata kind) {
   for (int i = 1; i <= side; ++i)
     for (int j = 1; j <= side; ++j) {
       const double x = static_cast<double>(i) / side, y = static_cast<double>(j) / side;
-      double v = 120 + 60 * std::sin(9 * x) * std::cos(7 * y) + ((x - 0.4) * (x - 0.4) + (y - 0.6) * (y - 0.6) < 0.05 ? 50 : 0) +
+      double v = 120 + 60 * std::sin(9 * x) * std::cos(7 * y) +
+                 ((x - 0.4) * (x - 0.4) + (y - 0.6) * (y - 0.6) < 0.05 ? 50 : 0) +
                  (y > 0.8 * x + 0.1 ? -30 : 0) + static_cast<double>(rng() % 7) - 3;
       m.get()[i][j] = static_cast<float>(std::max(0, std::min(255, static_cast<int>(v))));
     }
   tHaar_wavelet haar_wavelet;
   tDaub6_wavelet daub6_wavelet;
-  twavelet_2d_array transform(m.get(), kind == haar ? static_cast<twavelet*>(&haar_wavelet) : &daub6_wavelet, side, side);
+  twavelet_2d_array transform(
+      m.get(), kind == haar ? static_cast<twavelet*>(&haar_wavelet) : &daub6_wavelet, side, side);
   transform.transform();
   std::vector<float> values;
   for (int i = 1; i <= side; ++i)
@@ -64,7 +66,8 @@ std::vector<float> make_values(int side, tdata kind) {
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {
       float scale = 20.0f;
-      if (kind == pyramid) scale = 4000.0f / static_cast<float>(1 << std::max(level_of(i), level_of(j)));
+      if (kind == pyramid)
+        scale = 4000.0f / static_cast<float>(1 << std::max(level_of(i), level_of(j)));
       const float x = u(rng);
       float v = (x < 0 ? -scale : scale) * std::log(1.0f - 2.0f * std::fabs(x) + 1e-7f);
       if (kind == halves) v = std::round(v * 2.0f) / 2.0f;
@@ -77,7 +80,8 @@ std::vector<float> make_values(int side, tdata kind) {
 void load(const tmatrix2d& m, const std::vector<float>& values) {
   const int cols = m.cols();
   for (int i = 1; i <= m.rows(); ++i)
-    std::memcpy(&m.get()[i][1], &values[static_cast<std::size_t>(i - 1) * cols], sizeof(float) * cols);
+    std::memcpy(&m.get()[i][1], &values[static_cast<std::size_t>(i - 1) * cols],
+                sizeof(float) * cols);
 }
 
 // The one-pass algorithm as designed, rescanning the list after every replacement.
@@ -139,7 +143,8 @@ void BM_nth_element(benchmark::State& state) {
   timed(
       state,
       [&] {
-        std::nth_element(magnitudes.begin(), magnitudes.begin() + (magnitudes.size() - keep), magnitudes.end());
+        std::nth_element(magnitudes.begin(), magnitudes.begin() + (magnitudes.size() - keep),
+                         magnitudes.end());
         benchmark::DoNotOptimize(magnitudes.data());
       },
       [&] {

@@ -7,7 +7,8 @@
 #include "dialogs/message_box.h"
 #include "image/timage.h"
 
-std::unique_ptr<timage> make_difference_image(const timage* original, const timage* decoded, float* psnr) {
+std::unique_ptr<timage> make_difference_image(const timage* original, const timage* decoded,
+                                              float* psnr) {
   if (!subtraction_images_valid(original, decoded)) return nullptr;
   const int rows = original->rows;
   const int cols = original->cols;

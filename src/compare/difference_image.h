@@ -12,4 +12,5 @@ class timage;
 // single precision in row order; 200 when the images are identical. Null
 // after a message when the pair cannot be subtracted (see
 // subtraction_images_valid) or Δ cannot be allocated.
-std::unique_ptr<timage> make_difference_image(const timage* original, const timage* decoded, float* psnr);
+std::unique_ptr<timage> make_difference_image(const timage* original, const timage* decoded,
+                                              float* psnr);

@@ -9,8 +9,10 @@ float average_pixel_error_percent(const timage& difference) {
   if (difference.rows == 0) return 0.0f;
   float total = 0.0f;
   for (int i = 1; i <= difference.rows; ++i)
-    for (int j = 1; j <= difference.cols; ++j) total = total + static_cast<float>(difference.pixels[i][j]);
-  const float average = total / static_cast<float>(static_cast<long long>(difference.rows) * difference.cols);
+    for (int j = 1; j <= difference.cols; ++j)
+      total = total + static_cast<float>(difference.pixels[i][j]);
+  const float average =
+      total / static_cast<float>(static_cast<long long>(difference.rows) * difference.cols);
   return average / static_cast<float>(difference.gray_levels) * 100.0f;
 }
 

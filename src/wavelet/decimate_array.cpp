@@ -143,7 +143,8 @@ class tkept_list {
   // Once the least is T, every listed element equals T: the positions of the
   // first `count` of them in eviction order (the candidate, then by slot).
   std::vector<std::uint32_t> first_evicted(std::size_t count) const {
-    std::vector<std::uint64_t> tied(run_.begin() + static_cast<std::ptrdiff_t>(run_at_), run_.end());
+    std::vector<std::uint64_t> tied(run_.begin() + static_cast<std::ptrdiff_t>(run_at_),
+                                    run_.end());
     tied.insert(tied.end(), side_.begin(), side_.end());
     count = std::min(count, tied.size());
     std::partial_sort(tied.begin(), tied.begin() + static_cast<std::ptrdiff_t>(count), tied.end());
@@ -224,8 +225,8 @@ class tkept_list {
 
 // What the replay leaves to remove beside the elements below T.
 struct tties_removed {
-  std::size_t refused_from;              // elements equal to T from here on never enter
-  std::vector<std::uint32_t> evicted;    // listed elements equal to T evicted later
+  std::size_t refused_from;            // elements equal to T from here on never enter
+  std::vector<std::uint32_t> evicted;  // listed elements equal to T evicted later
 };
 
 // Replays the list for the elements not above `threshold` until the least
@@ -243,7 +244,8 @@ tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, flo
   for (; index < keep; step()) {
     const float magnitude = std::fabs(matrix[i][j]);
     if (magnitude <= threshold) {
-      list.fill(static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(index), magnitude);
+      list.fill(static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(index),
+                magnitude);
       least = std::min(least, magnitude);
     }
   }
@@ -338,7 +340,8 @@ tthreshold find_threshold(float** matrix, int rows, int cols, unsigned keep) {
       const std::uint32_t bits = magnitude_bits(std::fabs(row[j]));
       if (bits > infinity_bits) {
         ++nan;
-        listed_nan += static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(cols) + (j - 1) < keep;
+        listed_nan +=
+            static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(cols) + (j - 1) < keep;
       } else {
         ++high[bits >> 16];
       }
@@ -424,7 +427,8 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
 
     tties_removed ties{n, {}};
     if (threshold_of_keep.equal != threshold_of_keep.places - threshold_of_keep.above &&
-        !remove_ties_without_replay(matrix, rows, cols, keep, threshold, threshold_of_keep.places, &ties))
+        !remove_ties_without_replay(matrix, rows, cols, keep, threshold, threshold_of_keep.places,
+                                    &ties))
       ties = remove_ties(matrix, rows, cols, keep, threshold);
 
     std::size_t index = 0;
@@ -435,7 +439,8 @@ int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
       } else {
         for (int j = 1; j <= cols; ++j) {
           const float magnitude = std::fabs(row[j]);
-          if (magnitude < threshold || (magnitude == threshold && index + (j - 1) >= ties.refused_from))
+          if (magnitude < threshold ||
+              (magnitude == threshold && index + (j - 1) >= ties.refused_from))
             row[j] = 0.0f;
         }
       }

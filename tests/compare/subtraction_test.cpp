@@ -13,11 +13,13 @@
 
 namespace {
 
-std::unique_ptr<timage> image_of(int rows, int cols, const std::vector<int>& row_major, int levels = 256) {
+std::unique_ptr<timage> image_of(int rows, int cols, const std::vector<int>& row_major,
+                                 int levels = 256) {
   auto image = std::make_unique<timage>(rows, cols, levels);
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= cols; ++j)
-      image->pixels[i][j] = static_cast<unsigned char>(row_major[static_cast<std::size_t>((i - 1) * cols + (j - 1))]);
+      image->pixels[i][j] =
+          static_cast<unsigned char>(row_major[static_cast<std::size_t>((i - 1) * cols + (j - 1))]);
   return image;
 }
 
@@ -49,21 +51,28 @@ TEST(subtraction_check, refuses_missing_pixels_and_size_mismatch) {
   }
   {
     tscripted_messages user;
-    user->expect("Size Mismatch",
-                 "Image sizes don't match!\r\nOriginal Image: 256 X 256\r\nDecoded Image:  128 X 128");
-    EXPECT_EQ(subtraction_images_valid(uniform_image(256, 256, 0).get(), uniform_image(128, 128, 0).get()), 0);
+    user->expect(
+        "Size Mismatch",
+        "Image sizes don't match!\r\nOriginal Image: 256 X 256\r\nDecoded Image:  128 X 128");
+    EXPECT_EQ(subtraction_images_valid(uniform_image(256, 256, 0).get(),
+                                       uniform_image(128, 128, 0).get()),
+              0);
   }
   {
     // Rows first in the text; a difference in columns alone is a mismatch too.
     tscripted_messages user;
-    user->expect("Size Mismatch", "Image sizes don't match!\r\nOriginal Image: 3 X 5\r\nDecoded Image:  3 X 4");
-    EXPECT_EQ(subtraction_images_valid(uniform_image(3, 5, 0).get(), uniform_image(3, 4, 0).get()), 0);
+    user->expect("Size Mismatch",
+                 "Image sizes don't match!\r\nOriginal Image: 3 X 5\r\nDecoded Image:  3 X 4");
+    EXPECT_EQ(subtraction_images_valid(uniform_image(3, 5, 0).get(), uniform_image(3, 4, 0).get()),
+              0);
   }
 }
 
 TEST(subtraction_check, accepts_equal_sizes_whatever_the_gray_levels) {
   tscripted_messages user;  // no box may appear
-  EXPECT_EQ(subtraction_images_valid(uniform_image(3, 5, 0, 256).get(), uniform_image(3, 5, 0, 16).get()), 1);
+  EXPECT_EQ(
+      subtraction_images_valid(uniform_image(3, 5, 0, 256).get(), uniform_image(3, 5, 0, 16).get()),
+      1);
   EXPECT_TRUE(user->shown().empty());
 }
 
@@ -83,9 +92,12 @@ TEST(difference_image, absolute_differences_with_the_original_levels) {
 
 TEST(difference_image, refuses_like_the_check_and_computes_nothing) {
   tscripted_messages user;
-  user->expect("Size Mismatch", "Image sizes don't match!\r\nOriginal Image: 2 X 2\r\nDecoded Image:  2 X 3");
+  user->expect("Size Mismatch",
+               "Image sizes don't match!\r\nOriginal Image: 2 X 2\r\nDecoded Image:  2 X 3");
   float psnr = 123.0f;
-  EXPECT_EQ(make_difference_image(uniform_image(2, 2, 0).get(), uniform_image(2, 3, 0).get(), &psnr), nullptr);
+  EXPECT_EQ(
+      make_difference_image(uniform_image(2, 2, 0).get(), uniform_image(2, 3, 0).get(), &psnr),
+      nullptr);
   EXPECT_EQ(psnr, 123.0f);
 }
 
@@ -100,17 +112,18 @@ TEST(subtraction_report, figures_of_known_pairs) {
       // Sum of squares 29, rms √7.25, average 2.25 of 256.
       {"worked example", image_of(2, 2, {10, 20, 30, 40}), image_of(2, 2, {10, 22, 27, 44}),
        "Average Pixel Error: 0.8789%", "PSNR: 39.5614 dB"},
-      {"identical", uniform_image(8, 8, 93), uniform_image(8, 8, 93), "Average Pixel Error: 0.0000%",
-       "PSNR: 200.0000 dB"},
-      {"all differ by one", uniform_image(16, 16, 100), uniform_image(16, 16, 101), "Average Pixel Error: 0.3906%",
-       "PSNR: 48.1648 dB"},
-      {"all differ by 255", uniform_image(16, 16, 255), uniform_image(16, 16, 0), "Average Pixel Error: 99.6094%",
-       "PSNR: 0.0340 dB"},
+      {"identical", uniform_image(8, 8, 93), uniform_image(8, 8, 93),
+       "Average Pixel Error: 0.0000%", "PSNR: 200.0000 dB"},
+      {"all differ by one", uniform_image(16, 16, 100), uniform_image(16, 16, 101),
+       "Average Pixel Error: 0.3906%", "PSNR: 48.1648 dB"},
+      {"all differ by 255", uniform_image(16, 16, 255), uniform_image(16, 16, 0),
+       "Average Pixel Error: 99.6094%", "PSNR: 0.0340 dB"},
       // L is the original's gray_levels: 20·log10(16 / 1), 1 / 16 · 100.
-      {"sixteen levels", uniform_image(4, 4, 3, 16), uniform_image(4, 4, 4), "Average Pixel Error: 6.2500%",
-       "PSNR: 24.0824 dB"},
+      {"sixteen levels", uniform_image(4, 4, 3, 16), uniform_image(4, 4, 4),
+       "Average Pixel Error: 6.2500%", "PSNR: 24.0824 dB"},
       // One pixel of 4 × 4 off by 16: rms 4, average 1.
-      {"one pixel", uniform_image(4, 4, 50), image_of(4, 4, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 66, 50, 50, 50, 50, 50}),
+      {"one pixel", uniform_image(4, 4, 50),
+       image_of(4, 4, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 66, 50, 50, 50, 50, 50}),
        "Average Pixel Error: 0.3906%", "PSNR: 36.1236 dB"},
   };
   for (const auto& c : cases) {
@@ -125,7 +138,9 @@ TEST(subtraction_report, figures_of_known_pairs) {
 TEST(subtraction_report, identical_images_give_exactly_200) {
   tscripted_messages user;
   float psnr = 0.0f;
-  ASSERT_NE(make_difference_image(uniform_image(3, 3, 0).get(), uniform_image(3, 3, 0).get(), &psnr), nullptr);
+  ASSERT_NE(
+      make_difference_image(uniform_image(3, 3, 0).get(), uniform_image(3, 3, 0).get(), &psnr),
+      nullptr);
   EXPECT_EQ(psnr, 200.0f);
 }
 
@@ -137,7 +152,8 @@ TEST(subtraction_report, sums_in_single_precision_row_by_row) {
   const auto original = uniform_image(side, side, 255);
   auto decoded = uniform_image(side, side, 0);
   for (int i = 1; i <= side; ++i)
-    for (int j = 1; j <= side; ++j) decoded->pixels[i][j] = static_cast<unsigned char>((i * 7 + j * 13) % 256);
+    for (int j = 1; j <= side; ++j)
+      decoded->pixels[i][j] = static_cast<unsigned char>((i * 7 + j * 13) % 256);
   float sum = 0.0f;
   double exact = 0.0;
   for (int i = 1; i <= side; ++i)
@@ -149,7 +165,8 @@ TEST(subtraction_report, sums_in_single_precision_row_by_row) {
   const float rms = std::sqrt(sum / static_cast<float>(side * side));
   const float expected = static_cast<float>(20.0 * std::log10(static_cast<double>(256.0f / rms)));
   const double from_exact = 20.0 * std::log10(256.0 / std::sqrt(exact / (side * side)));
-  ASSERT_NE(psnr_line(expected), psnr_line(static_cast<float>(from_exact)));  // the fixture shows the rounding
+  ASSERT_NE(psnr_line(expected),
+            psnr_line(static_cast<float>(from_exact)));  // the fixture shows the rounding
 
   float psnr = 0.0f;
   ASSERT_NE(make_difference_image(original.get(), decoded.get(), &psnr), nullptr);

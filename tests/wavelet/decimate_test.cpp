@@ -1,5 +1,3 @@
-#include "wavelet/decimate_array.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "wavelet/decimate_array.h"
+
 namespace {
 
 // A 1-based rows × cols float matrix laid out like the program's: m[i][j],
@@ -20,15 +20,21 @@ namespace {
 class ttest_matrix {
  public:
   ttest_matrix(int rows, int cols)
-      : rows_(rows), cols_(cols), data_(static_cast<std::size_t>(rows) * (cols + 1)),
+      : rows_(rows),
+        cols_(cols),
+        data_(static_cast<std::size_t>(rows) * (cols + 1)),
         row_table_(rows + 1, nullptr) {
-    for (int i = 1; i <= rows; ++i) row_table_[i] = &data_[static_cast<std::size_t>(i - 1) * (cols + 1)];
+    for (int i = 1; i <= rows; ++i)
+      row_table_[i] = &data_[static_cast<std::size_t>(i - 1) * (cols + 1)];
   }
   ttest_matrix(int rows, int cols, const std::vector<float>& row_major) : ttest_matrix(rows, cols) {
     for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= cols; ++j) at(i, j) = row_major[static_cast<std::size_t>(i - 1) * cols + (j - 1)];
+      for (int j = 1; j <= cols; ++j)
+        at(i, j) = row_major[static_cast<std::size_t>(i - 1) * cols + (j - 1)];
   }
-  ttest_matrix(const ttest_matrix& other) : ttest_matrix(other.rows_, other.cols_) { data_ = other.data_; }
+  ttest_matrix(const ttest_matrix& other) : ttest_matrix(other.rows_, other.cols_) {
+    data_ = other.data_;
+  }
 
   float** m() { return row_table_.data(); }
   float& at(int i, int j) { return row_table_[i][j]; }
@@ -111,14 +117,14 @@ TEST(decimate_keep_count, extended_precision_then_truncation) {
     int rows, cols;
     unsigned expected;
   } const cases[] = {
-      {7.25f, 100, 100, 725},     // plain double arithmetic gives 724
-      {99.99f, 100, 100, 9998},   // the float 99.99 lies just below 99.99
+      {7.25f, 100, 100, 725},    // plain double arithmetic gives 724
+      {99.99f, 100, 100, 9998},  // the float 99.99 lies just below 99.99
       {0.0f, 100, 100, 0},
       {25.0f, 4, 4, 4},
       {10.0f, 2048, 2048, 419430},
       {50.0f, 1024, 1024, 524288},
       {100.0f, 3, 5, 15},
-      {0.5f, 3, 3, 0},            // 0.045 truncates to nothing
+      {0.5f, 3, 3, 0},  // 0.045 truncates to nothing
       {33.3f, 512, 512, 87293},
       {-5.0f, 10, 10, 0},
       {std::numeric_limits<float>::quiet_NaN(), 10, 10, 0},
@@ -157,7 +163,8 @@ TEST(decimate_array, tie_breaks_of_the_kept_list) {
 TEST(decimate_array, largest_quarter_of_a_four_by_four) {
   ttest_matrix matrix(4, 4, {1, -9, 2, 3, 8, 0, -7, 4, 5, 6, -1, 10, 0, 2, 3, -2});
   ASSERT_EQ(decimate_array(matrix.m(), 4, 4, decimate_keep_count(25.0f, 4, 4)), 1);
-  EXPECT_EQ(matrix.values(), (std::vector<float>{0, -9, 0, 0, 8, 0, -7, 0, 0, 0, 0, 10, 0, 0, 0, 0}));
+  EXPECT_EQ(matrix.values(),
+            (std::vector<float>{0, -9, 0, 0, 8, 0, -7, 0, 0, 0, 0, 10, 0, 0, 0, 0}));
 }
 
 TEST(decimate_array, keeps_exactly_keep_elements_of_the_99_99_count) {
@@ -195,14 +202,17 @@ float uniform(std::mt19937& rng, float lo, float hi) {
 }
 
 const tpattern patterns[] = {
-    {"uniform", [](std::mt19937& rng, std::size_t, std::size_t) { return uniform(rng, -1.0f, 1.0f); }},
+    {"uniform",
+     [](std::mt19937& rng, std::size_t, std::size_t) { return uniform(rng, -1.0f, 1.0f); }},
     {"laplacian",
      [](std::mt19937& rng, std::size_t, std::size_t) {
        const float u = uniform(rng, -0.5f, 0.5f);
        return (u < 0 ? 1.0f : -1.0f) * 20.0f * std::log(1.0f - 2.0f * std::fabs(u) + 1e-7f);
      }},
     {"tiny integer range",
-     [](std::mt19937& rng, std::size_t, std::size_t) { return static_cast<float>(static_cast<int>(rng() % 5) - 2); }},
+     [](std::mt19937& rng, std::size_t, std::size_t) {
+       return static_cast<float>(static_cast<int>(rng() % 5) - 2);
+     }},
     {"negative twins",
      [](std::mt19937& rng, std::size_t, std::size_t) {
        return static_cast<float>(rng() % 4) * ((rng() & 1) ? -1.0f : 1.0f);
@@ -212,7 +222,9 @@ const tpattern patterns[] = {
        return (rng() % 8 == 0) ? static_cast<float>(rng() % 3 + 1) : ((rng() & 1) ? -0.0f : 0.0f);
      }},
     {"multiples of 1/64",
-     [](std::mt19937& rng, std::size_t, std::size_t) { return static_cast<float>(static_cast<int>(rng() % 513) - 256) / 64.0f; }},
+     [](std::mt19937& rng, std::size_t, std::size_t) {
+       return static_cast<float>(static_cast<int>(rng() % 513) - 256) / 64.0f;
+     }},
     {"close magnitudes",  // many ties inside one narrow magnitude range
      [](std::mt19937& rng, std::size_t, std::size_t) {
        return (1.0f + static_cast<float>(rng() % 64) * 0x1p-20f) * ((rng() & 1) ? -1.0f : 1.0f);
@@ -220,17 +232,20 @@ const tpattern patterns[] = {
     {"laplacian in halves",
      [](std::mt19937& rng, std::size_t, std::size_t) {
        const float u = uniform(rng, -0.5f, 0.5f);
-       return std::round((u < 0 ? 2.0f : -2.0f) * 8.0f * std::log(1.0f - 2.0f * std::fabs(u) + 1e-7f)) / 2.0f;
+       return std::round((u < 0 ? 2.0f : -2.0f) * 8.0f *
+                         std::log(1.0f - 2.0f * std::fabs(u) + 1e-7f)) /
+              2.0f;
      }},
     {"all equal", [](std::mt19937&, std::size_t, std::size_t) { return -3.5f; }},
     {"all zero", [](std::mt19937&, std::size_t, std::size_t) { return 0.0f; }},
-    {"ascending", [](std::mt19937&, std::size_t index, std::size_t) { return static_cast<float>(index); }},
-    {"descending",
-     [](std::mt19937&, std::size_t index, std::size_t n) { return -static_cast<float>(n - index); }},
+    {"ascending",
+     [](std::mt19937&, std::size_t index, std::size_t) { return static_cast<float>(index); }},
+    {"descending", [](std::mt19937&, std::size_t index,
+                      std::size_t n) { return -static_cast<float>(n - index); }},
     {"ascending in steps of four",
      [](std::mt19937&, std::size_t index, std::size_t) { return static_cast<float>(index / 4); }},
-    {"sawtooth",
-     [](std::mt19937&, std::size_t index, std::size_t) { return static_cast<float>(index % 7) - 3.0f; }},
+    {"sawtooth", [](std::mt19937&, std::size_t index,
+                    std::size_t) { return static_cast<float>(index % 7) - 3.0f; }},
     {"denormals and signed zeros",
      [](std::mt19937& rng, std::size_t, std::size_t) {
        const float tiny[] = {0.0f, -0.0f, 1e-45f, -1e-45f, 3e-42f, 1e-38f, -1e-38f};
@@ -240,10 +255,14 @@ const tpattern patterns[] = {
      [](std::mt19937& rng, std::size_t index, std::size_t) {
        if (index == 0) return 1.0f;
        switch (rng() % 10) {
-         case 0: return std::numeric_limits<float>::infinity();
-         case 1: return -std::numeric_limits<float>::infinity();
-         case 2: return std::numeric_limits<float>::quiet_NaN();
-         default: return static_cast<float>(rng() % 4);
+         case 0:
+           return std::numeric_limits<float>::infinity();
+         case 1:
+           return -std::numeric_limits<float>::infinity();
+         case 2:
+           return std::numeric_limits<float>::quiet_NaN();
+         default:
+           return static_cast<float>(rng() % 4);
        }
      }},
     {"NaN at the smooth coefficient",
@@ -256,11 +275,13 @@ struct tshape {
   int rows, cols;
 };
 
-const tshape shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}, {16, 16}, {33, 17}, {64, 64}, {96, 128}};
+const tshape shapes[] = {{1, 1},   {1, 9},   {9, 1},   {2, 2},   {3, 5},
+                         {16, 16}, {33, 17}, {64, 64}, {96, 128}};
 
 std::vector<unsigned> keeps_for(std::size_t n) {
   std::vector<unsigned> keeps = {1, 2, 3};
-  for (unsigned percent : {10u, 25u, 50u, 90u}) keeps.push_back(static_cast<unsigned>(n * percent / 100));
+  for (unsigned percent : {10u, 25u, 50u, 90u})
+    keeps.push_back(static_cast<unsigned>(n * percent / 100));
   keeps.push_back(static_cast<unsigned>(n - 1));
   keeps.push_back(static_cast<unsigned>(n));
   std::vector<unsigned> valid;
@@ -313,7 +334,8 @@ TEST(decimate_array, identical_to_the_rescanning_list_on_larger_matrices) {
 TEST(decimate_array, keeps_exactly_keep_nonzero_elements_of_distinct_data) {
   std::mt19937 rng(3);
   std::vector<float> values;
-  for (int k = 1; k <= 64 * 48; ++k) values.push_back(static_cast<float>(k) * ((k % 3) ? 1.0f : -1.0f));
+  for (int k = 1; k <= 64 * 48; ++k)
+    values.push_back(static_cast<float>(k) * ((k % 3) ? 1.0f : -1.0f));
   std::shuffle(values.begin(), values.end(), rng);
   for (unsigned keep : {1u, 100u, 1536u, 3071u}) {
     ttest_matrix m(64, 48, values);
