@@ -230,3 +230,13 @@ TEST_F(setup_list, unlisted_items_are_left_out_of_the_lines_and_their_numbers) {
   EXPECT_EQ(setup.y_max, 4.0f);
   EXPECT_EQ(setup.x_max, 1.0f);
 }
+
+TEST_F(setup_list, a_chosen_colour_fills_its_own_field_only) {
+  user.expect_dialog("LIST_DIALOG").double_click(list_id, 26).press(IDOK);  // Line Color
+  user.expect_color(RGB(1, 2, 3));
+  EXPECT_EQ(run(27), 1);
+  EXPECT_EQ(setup.line_color, RGB(1, 2, 3));
+  EXPECT_EQ(setup.text_color, RGB(0, 0, 0));
+  EXPECT_EQ(setup.back_color, RGB(255, 255, 255));
+  EXPECT_EQ(user.color_dialogs().back().initial, RGB(0, 0, 0));
+}
