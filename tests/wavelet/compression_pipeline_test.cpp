@@ -317,3 +317,42 @@ TEST(wavelet_settings, wavelet_dialog_buttons) {
       {{0, 0, 1}, 0, 2}, {{0, 1, 0}, 2, 1}, {{1, 0, 0}, 2, 0}, {{0, 0, 0}, 1, 1}, {{0, 1, 1}, 0, 1}};
   for (const auto& c : cases) EXPECT_EQ(wavelet_type_from_checks(c.checks, c.previous), c.chosen);
 }
+
+// The pipelines decide for themselves whether to decimate and how many
+// coefficients to keep (so that a failed decimation can be told); their
+// results must stay those of twavelet_2d_array::decimate at every percent,
+// the 99.99 boundary and an exact-integer keep count included.
+TEST(compression_pipeline, results_equal_transform_decimate_inverse_by_hand) {
+  timage source;
+  std::mt19937 random(17);
+  std::vector<int> values(100 * 100);
+  for (int& v : values) v = static_cast<int>(random() % 256);
+  fill(source, 100, 100, values);
+  tscripted_messages user;
+  user->answer_all(IDOK);
+  for (float percent : {0.0f, 7.25f, 10.0f, 50.0f, 99.99f, 100.0f}) {
+    SCOPED_TRACE(percent);
+    tDaub4_wavelet daub4;
+    tmatrix2d by_hand(100, 100);
+    for (int i = 1; i <= 100; ++i)
+      for (int j = 1; j <= 100; ++j) by_hand.get()[i][j] = source.pixels[i][j];
+    twavelet_2d_array transform(by_hand.get(), &daub4, 100, 100);
+    transform.transform();
+    transform.decimate(percent);
+    std::vector<int> map;
+    for (int i = 1; i <= 100; ++i)
+      for (int j = 1; j <= 100; ++j) map.push_back(by_hand.get()[i][j] > 0.0f ? 0 : 255);
+    transform.inverse_transform();
+    std::vector<int> rebuilt;
+    for (int i = 1; i <= 100; ++i)
+      for (int j = 1; j <= 100; ++j) {
+        const float v = by_hand.get()[i][j];
+        rebuilt.push_back(v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<int>(v));
+      }
+    timage result;
+    ASSERT_EQ(wavelet_transform(source, daub4, percent, result), 1);
+    EXPECT_EQ(pixels_of(result), map);
+    ASSERT_EQ(wavelet_compression(source, daub4, percent, result), 1);
+    EXPECT_EQ(pixels_of(result), rebuilt);
+  }
+}
