@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the zerotree decoder as a ".koz" file and checks
-// what it yields: either nothing (a refused header), or an N × N image with
-// pass counts that agree with the header and with where the data ran out.
+// what it yields: either nothing (a refused header), or an N × N image (N a
+// power of two) with pass counts that agree with the header and with where
+// the data ran out.
 // Sides above 128 are legal but too slow to fuzz (a side alone makes the
 // decoder allocate N² cells, whatever the file length); they stop early.
 
@@ -57,15 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(size < 18 || side < 1 || side > 16249 || shown == 0);
     return 0;
   }
-  check(size >= 18 && side >= 1 && side <= fuzzed_side_limit);
+  check(size >= 18 && side >= 1 && side <= fuzzed_side_limit && (side & (side - 1)) == 0);
   check(image.rows == side && image.cols == side);
   check(shown >= 1);
   check(state.bit_plane >= 0 && state.bit_plane <= 128);
+  // A plane total of 0 reads no pass; a negative one reads a single pass.
+  const int total = state.bit_plane_total;
+  const int most_passes = total == 0 ? 0 : total < 0 ? 1 : total;
   if (state.data_ended_in_pass != 0) {
     check(state.data_ended_in_pass == state.bit_plane + 1);
-    check(state.bit_plane < state.bit_plane_total);
+    check(state.bit_plane < most_passes);
   } else {
-    check(state.bit_plane <= state.bit_plane_total);
+    check(state.bit_plane <= most_passes);
   }
   if (!progressive) check(shown == 1);
   return 0;

@@ -59,15 +59,16 @@ int read_koz_header(FILE* file, const char* file_name, tkoz_header& header) {
                    read.rows, koz_max_side);
     return 0;
   }
-  if (read.top_plane < koz_min_top_plane || read.top_plane > koz_max_top_plane) {
-    message_printf(1, caption, "%s is not a zerotree file: Max Bit Plane %lld is outside %d to %d.",
-                   file_name, static_cast<long long>(read.top_plane) + 1, koz_min_top_plane + 1,
-                   koz_max_top_plane + 1);
+  if ((read.rows & (read.rows - 1)) != 0) {
+    // The quadtree of the scans tiles only a power-of-two side, and the
+    // inverse transform undoes the forward one only there: such a file
+    // (which our encoder never writes) could only give a wrong picture.
+    message_printf(1, caption, "%s cannot be decoded: Rows %d is not a power of two.", file_name, read.rows);
     return 0;
   }
-  if (read.bit_plane_total < 0) {
-    message_printf(1, caption, "%s is not a zerotree file: Bit Plane Total %d is negative.", file_name,
-                   read.bit_plane_total);
+  if (read.top_plane > koz_max_top_plane) {
+    message_printf(1, caption, "%s is not a zerotree file: Max Bit Plane %lld is above %d.", file_name,
+                   static_cast<long long>(read.top_plane) + 1, koz_max_top_plane + 1);
     return 0;
   }
   header = read;

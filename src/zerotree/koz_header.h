@@ -17,12 +17,13 @@ constexpr int koz_header_size = 18;
 constexpr const char* koz_file_pattern = "*.koz";
 constexpr const char* koz_save_title = "Zerotree Wavelet File";
 constexpr const char* koz_open_title = "Wavelet Zerotree File";
-// Largest side: a float matrix row holds at most 16249 floats.
+// Largest side: a float matrix row holds at most 16249 floats. Only powers
+// of two up to it (1, 2, 4, … 8192) are decoded.
 constexpr int koz_max_side = 16249;
-// Top planes any encoder can produce: get_threshold gives −1 … 127 for every
-// float; 2^128 is no longer a float, and a larger n would never let the
-// threshold fall below 1.
-constexpr int koz_min_top_plane = -1;
+// Largest top plane any encoder can produce: get_threshold gives at most 127
+// for a float; from 128 on the threshold 2^n is no longer a float and would
+// never fall below 1, so the passes would only end at the plane total. A top
+// plane of 0 or less starts at the threshold 1.
 constexpr int koz_max_top_plane = 127;
 
 struct tkoz_header {
@@ -37,10 +38,11 @@ struct tkoz_header {
 int write_koz_header(FILE* file, const tkoz_header& header);
 
 // Reads the five fields in order and checks them. A file too short for the
-// header, a side outside 1 … 16249, a top plane outside −1 … 127 or a negative
-// plane total is refused with a "Zerotree Decoding" message naming `file_name`;
-// then 0. A plane total above n + 1 is accepted (the decoder stops when the
-// threshold falls below 1).
+// header, a side outside 1 … 16249 or not a power of two, or a top plane above
+// 127 is refused with a "Zerotree Decoding" message naming `file_name`; then
+// 0. Any plane total is accepted: the passes end when the threshold falls
+// below 1 or when the pass number reaches the total, so a negative total
+// decodes one pass.
 int read_koz_header(FILE* file, const char* file_name, tkoz_header& header);
 
 // The decoder's header report, caption "Zerotree Decoding"; 1 when the user

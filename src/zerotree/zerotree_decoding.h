@@ -8,10 +8,10 @@
 // the wait cursor around the run, and afterwards sets its caption to the file
 // name; its display hook draws the image with "Bit Plane: p of total".
 //
-// What it accepts: a header as read_koz_header checks it (side 1 … 16249, top
-// plane −1 … 127, plane total ≥ 0). What it does with a short symbol stream:
-// stops in the pass where the data ends, says so, and keeps the image of the
-// complete passes before it.
+// What it accepts: a header as read_koz_header checks it (a power-of-two side
+// up to 8192, a top plane up to 127, any plane total). What it does with a
+// short symbol stream: stops in the pass where the data ends, says so, and
+// keeps the image of the complete passes before it.
 
 #include <cstdio>
 #include <functional>

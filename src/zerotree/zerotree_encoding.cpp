@@ -90,6 +90,14 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
     return 0;
   }
 
+  // A negative cap would put a negative plane total in the header of a file
+  // that holds one pass.
+  const int cap = hooks.max_bit_plane ? hooks.max_bit_plane() : 0;
+  if (cap < 0) {
+    message_printf(1, caption, "Max Bit Plane %d is negative, so no file is written.", cap);
+    return 0;
+  }
+
   toutput_file file(file_name);
   if (!file.open()) return 0;
 
@@ -130,11 +138,6 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
   const float max_abs = high > low ? high : low;
   int top_plane;
   float threshold = get_threshold(max_abs, top_plane);
-  const int cap = hooks.max_bit_plane ? hooks.max_bit_plane() : 0;
-  if (cap < 0 || cap > max_bit_plane_cap) {
-    message_printf(1, caption, "Max Bit Plane %d is outside 0 to %d.", cap, max_bit_plane_cap);
-    return 0;
-  }
   state.bit_plane = 0;
   state.bit_plane_total = bit_plane_total_for(top_plane, cap);
   tsymbol_writer writer(file.get());

@@ -26,8 +26,8 @@ struct tzerotree_encoder_settings {
 };
 
 struct tzerotree_encoder_hooks {
-  // The cap on the number of passes, 0 … 32 (0 = all n + 1), asked once per
-  // run when the top plane is known. Unset means no cap.
+  // The cap on the number of passes (0 = all n + 1; the window's dialog
+  // takes 0 … 32), asked once at the start of the run. Unset means no cap.
   std::function<int()> max_bit_plane;
   // The display hook: the map picture of the pass just coded (the run's
   // result_image), the pass number and the plane total. Called after every
@@ -53,8 +53,8 @@ struct tzerotree_encoder_state {
 // source whose row and column counts differ (the file records one side only;
 // refused before the file is created); a square source whose side is not a
 // power of two (its file would decode to a wrong picture; refused likewise);
-// a file that cannot be created; a cap outside 0 … 32; an allocation
-// failure; a write error. A regular file created by a failed run is removed.
+// a negative cap (refused likewise); a file that cannot be created; an
+// allocation failure; a write error. A regular file created by a failed run is removed.
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
                       const char* file_name, timage& result_image, tzerotree_encoder_state& state,
                       const tzerotree_encoder_hooks& hooks = {});

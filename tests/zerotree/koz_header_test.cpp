@@ -49,11 +49,18 @@ TEST(koz_header, is_eighteen_little_endian_bytes_in_field_order) {
 TEST(koz_header, reads_back_what_was_written) {
   tkoz_header edge;
   edge.wavelet_type = -7;  // any code: read as written, the decoder takes it for Haar
-  edge.rows = koz_max_side;
+  edge.rows = 8192;  // the largest power of two a matrix holds
   edge.lowpass = -0.0f;
   edge.top_plane = koz_max_top_plane;
   edge.bit_plane_total = 1000;  // above n + 1 is accepted
-  for (const tkoz_header& h : {sample_header(), edge}) {
+  // Fields no encoder writes but that decode all the same: a top plane below
+  // −1 starts at the threshold 1 like −1 and 0 do; a negative total gives one
+  // pass; a side of 1 has nothing but the lowpass value.
+  tkoz_header low;
+  low.rows = 1;
+  low.top_plane = -1000;
+  low.bit_plane_total = -3;
+  for (const tkoz_header& h : {sample_header(), edge, low}) {
     tstream in = stream_of(header_bytes(h));
     tkoz_header read;
     ASSERT_EQ(read_koz_header(in.get(), "x.koz", read), 1);
@@ -78,12 +85,15 @@ TEST(koz_header, refuses_fields_that_describe_nothing_decodable) {
       {"side above the matrix limit", 16250, 5, 3,
        "bad.koz is not a zerotree file: Rows 16250 is outside 1 to 16249."},
       {"huge side", 0x7FFFFFFF, 5, 3, "bad.koz is not a zerotree file: Rows 2147483647 is outside 1 to 16249."},
-      {"top plane below -1", 8, -2, 0, "bad.koz is not a zerotree file: Max Bit Plane -1 is outside 0 to 128."},
-      {"top plane beyond a float", 8, 128, 3,
-       "bad.koz is not a zerotree file: Max Bit Plane 129 is outside 0 to 128."},
+      {"top plane beyond a float", 8, 128, 3, "bad.koz is not a zerotree file: Max Bit Plane 129 is above 128."},
       {"top plane far beyond", 8, 0x7FFFFFFF, 3,
-       "bad.koz is not a zerotree file: Max Bit Plane 2147483648 is outside 0 to 128."},
-      {"negative plane total", 8, 5, -1, "bad.koz is not a zerotree file: Bit Plane Total -1 is negative."},
+       "bad.koz is not a zerotree file: Max Bit Plane 2147483648 is above 128."},
+      // An 18-byte file with the largest side a matrix holds would cost the
+      // decoder 2.6 GB; no encoder of ours writes a side that is no power of two.
+      {"largest matrix side", 16249, 5, 3, "bad.koz cannot be decoded: Rows 16249 is not a power of two."},
+      {"side 12", 12, 5, 3, "bad.koz cannot be decoded: Rows 12 is not a power of two."},
+      {"side 3", 3, 0, 1, "bad.koz cannot be decoded: Rows 3 is not a power of two."},
+      {"side 257", 257, 9, 10, "bad.koz cannot be decoded: Rows 257 is not a power of two."},
   };
   for (const tcase& c : cases) {
     SCOPED_TRACE(c.what);

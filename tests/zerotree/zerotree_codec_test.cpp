@@ -248,19 +248,27 @@ TEST(zerotree_encoding, refuses_sides_a_file_cannot_describe_and_writes_no_file)
   }
 }
 
-TEST(zerotree_encoding, refuses_a_cap_the_dialog_would_not_accept_and_leaves_no_file) {
-  for (int cap : {-1, 33}) {
+TEST(zerotree_encoding, refuses_a_negative_cap_before_anything_else_and_takes_any_other) {
+  {
     tscripted_messages user;
-    user->expect("Zerotree Encoding", "Transform complete.");
-    user->expect("Zerotree Encoding", "Max Bit Plane " + std::to_string(cap) + " is outside 0 to 32.");
+    user->expect("Zerotree Encoding", "Max Bit Plane -1 is negative, so no file is written.");
     const std::string path = temp_dir() + "/cap.koz";
     tzerotree_encoder_state state;
     timage picture;
     tzerotree_encoder_hooks hooks;
-    hooks.max_bit_plane = [cap] { return cap; };
+    hooks.max_bit_plane = [] { return -1; };
     EXPECT_EQ(zerotree_encoding(hand_made_image(), {}, path.c_str(), picture, state, hooks), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(state.zerotree_map, nullptr);
   }
+  // A cap above what the dialog offers is a cap all the same: at n + 1 or
+  // beyond it changes nothing.
+  tscripted_messages user;
+  const std::string dir = temp_dir();
+  const tencoded plain = encode(hand_made_image(), dir + "/plain.koz", 0);
+  const tencoded above = encode(hand_made_image(), dir + "/above.koz", 0, 1000);
+  ASSERT_EQ(above.result, 1);
+  EXPECT_EQ(above.bytes, plain.bytes);
 }
 
 TEST(zerotree_encoding, file_that_cannot_be_created_is_reported) {
@@ -391,9 +399,13 @@ TEST(zerotree_decoding, bad_header_or_missing_file_decodes_nothing) {
   header[2] = 0x01;
   header[3] = 0x80;  // side 32769
   write_bytes(dir + "/big.koz", header);
+  header[2] = 0x79;
+  header[3] = 0x3F;  // side 16249: no power of two, 2.6 GB of matrices
+  write_bytes(dir + "/largest.koz", header);
   user->expect("Zerotree Decoding", dir + "/big.koz is not a zerotree file: Rows 32769 is outside 1 to 16249.");
+  user->expect("Zerotree Decoding", dir + "/largest.koz cannot be decoded: Rows 16249 is not a power of two.");
   user->expect("UTOFILE: open input binary stream");
-  for (const char* name : {"/big.koz", "/missing.koz"}) {
+  for (const char* name : {"/big.koz", "/largest.koz", "/missing.koz"}) {
     timage image;
     tzerotree_decoder_state state;
     EXPECT_EQ(zerotree_decode_file((dir + name).c_str(), 1, image, state), 0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -473,8 +474,10 @@ TEST(zerotree_reference, decoder_reads_any_symbol_stream_as_the_literal_reader_d
     std::int16_t wavelet;
     std::int32_t side, top_plane, total;
   };
-  const tstream_case cases[] = {{0, 16, 5, 6}, {1, 32, 12, 13}, {2, 8, 3, 2}, {0, 64, 7, 30},
-                                {1, 4, 0, 1},  {2, 2, 4, 5},    {0, 1, 3, 4}};
+  // The last two: a top plane below −1 (threshold 1) and a negative plane
+  // total (one pass).
+  const tstream_case cases[] = {{0, 16, 5, 6}, {1, 32, 12, 13}, {2, 8, 3, 2},   {0, 64, 7, 30}, {1, 4, 0, 1},
+                                {2, 2, 4, 5},  {0, 1, 3, 4},    {0, 16, -5, 3}, {1, 16, 4, -2}};
   for (const tstream_case& c : cases) {
     for (int skew = 0; skew < 3; ++skew) {
       SCOPED_TRACE(std::to_string(c.side) + " skew " + std::to_string(skew));
@@ -486,7 +489,7 @@ TEST(zerotree_reference, decoder_reads_any_symbol_stream_as_the_literal_reader_d
       std::memcpy(&bytes[10], &c.top_plane, 4);
       std::memcpy(&bytes[14], &c.total, 4);
       // skew 0: uniform codes; 1: mostly roots; 2: mostly significant.
-      for (int k = 0; k < (c.side * c.side * (c.top_plane + 1)) / 4 + 16; ++k) {
+      for (int k = 0; k < (c.side * c.side * std::max(c.top_plane + 1, 1)) / 4 + 16; ++k) {
         unsigned byte = 0;
         for (int s = 0; s < 4; ++s) {
           unsigned code = random() % 4;
