@@ -100,11 +100,15 @@ void sort_keys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scr
 // front of the two. Allocation failures throw std::bad_alloc.
 class tkept_list {
  public:
-  explicit tkept_list(unsigned keep) : buckets_(kbucket_count), position_(keep + std::size_t{1}) {}
+  // Slot s starts with the element at row-major position s - 1.
+  tkept_list(unsigned keep, float threshold)
+      : buckets_(kbucket_count), position_(keep + std::size_t{1}), threshold_(threshold) {
+    for (std::size_t slot = 1; slot <= keep; ++slot)
+      position_[slot] = static_cast<std::uint32_t>(slot - 1);
+  }
 
-  // The first elements, in order; then `start` with their least magnitude.
-  void fill(std::uint32_t slot, std::uint32_t index, float magnitude) {
-    position_[slot] = index;
+  // The first elements not above T, in order; then `start` with their least.
+  void fill(std::uint32_t slot, float magnitude) {
     buckets_[bucket_of(magnitude)].push_back(order_key(magnitude, slot));
   }
   void start(float least) {
@@ -123,7 +127,8 @@ class tkept_list {
   // An element not above T, but above the least, took the candidate's slot.
   void replace_candidate(std::uint32_t index, float magnitude) {
     const std::uint32_t slot = drop_candidate();
-    position_[slot] = index;
+    // Only the positions of elements equal to T are ever asked for.
+    if (magnitude == threshold_) position_[slot] = index;
     const std::uint32_t bucket = bucket_of(magnitude);
     if (bucket == current_) {
       // Elements outside the current bucket lie in higher ones, so only the
@@ -217,7 +222,8 @@ class tkept_list {
   std::vector<std::uint64_t> run_;                   // the current bucket, sorted
   std::size_t run_at_ = 0;                           // its first key still listed
   std::vector<std::uint64_t> side_;                  // inserted into the current bucket
-  std::vector<std::uint32_t> position_;              // slot → row-major position of its element
+  std::vector<std::uint32_t> position_;              // slot → position of its element equal to T
+  float threshold_;                                  // T
   std::vector<std::uint64_t> scratch_;               // for sorting runs
   std::uint32_t current_ = 0;                        // the bucket holding the least
   std::uint32_t held_ = 0;                           // the candidate's slot while its key ends in 0
@@ -233,7 +239,7 @@ struct tties_removed {
 // reaches it, then counts the elements above it still to come.
 tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, float threshold) {
   const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  tkept_list list(keep);
+  tkept_list list(keep, threshold);
   float least = std::numeric_limits<float>::infinity();
   std::size_t index = 0;
   int i = 1, j = 1;  // the position of `index`
@@ -244,8 +250,7 @@ tties_removed remove_ties(float** matrix, int rows, int cols, unsigned keep, flo
   for (; index < keep; step()) {
     const float magnitude = std::fabs(matrix[i][j]);
     if (magnitude <= threshold) {
-      list.fill(static_cast<std::uint32_t>(index + 1), static_cast<std::uint32_t>(index),
-                magnitude);
+      list.fill(static_cast<std::uint32_t>(index + 1), magnitude);
       least = std::min(least, magnitude);
     }
   }
