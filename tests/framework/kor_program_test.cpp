@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 namespace {
 
 using kor_program = tgui_test;
+
+bool frame_class_registered = false;
 
 struct tnode {
   int command_id;
@@ -33,7 +36,17 @@ std::ostream& operator<<(std::ostream& out, const tnode& n) {
 
 }  // namespace
 
+TEST_F(kor_program, without_a_frame_window_the_program_ends_at_once) {
+  if (frame_class_registered) GTEST_SKIP() << "the frame class is registered in this process already";
+  // After a previous instance no class is registered again here, so no frame
+  // window can be made: no loop waits for a window that never comes.
+  const HINSTANCE previous = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+  EXPECT_EQ(WinMain(GetModuleHandle(nullptr), previous, nullptr, SW_SHOWNORMAL), 1);
+  EXPECT_EQ(the_frame_window, nullptr);
+}
+
 TEST_F(kor_program, start_up_builds_its_tables_and_shutdown_clears_the_frame_global) {
+  frame_class_registered = true;
   EXPECT_STREQ(szFrameClass, "IMGFrame");
   EXPECT_STREQ(szIMGSClass, "IMGChild");
   EXPECT_STREQ(szKORSClass, "KORChild");
