@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,21 +56,21 @@ struct tsse2_sum {
 };
 using tblock_sum = tsse2_sum;
 #else
-struct tplain_sum {
-  static constexpr int lanes = kwavelet_lanes;
-  using sample = double;
-  double s[lanes] = {};
-  void add(double c, const double* x) {
-    for (int l = 0; l < lanes; ++l) s[l] += c * x[l];
+// Without SSE2 every lane goes through the one-signal loop: a plain 16-lane
+// accumulator would leave the float rounding of its stores to the compiler's
+// vectoriser, and GCC 12 at -O3 was seen to drop it for some lanes.
+template <bool forward>
+void lanes_one_by_one(const double* c, int count, const double* in, double* out, int m) {
+  std::vector<float> a(m), w(m);
+  for (int l = 0; l < kwavelet_lanes; ++l) {
+    for (int j = 0; j < m; ++j) a[j] = static_cast<float>(in[j * kwavelet_lanes + l]);
+    if (forward)
+      forward_level_of<tscalar_sum>(c, count, a.data(), w.data(), m);
+    else
+      inverse_level_of<tscalar_sum>(c, count, a.data(), w.data(), m);
+    for (int j = 0; j < m; ++j) out[j * kwavelet_lanes + l] = w[j];
   }
-  void store(double* out) const {
-    for (int l = 0; l < lanes; ++l) out[l] = static_cast<float>(s[l]);
-  }
-  void store_plus(const tplain_sum& other, double* out) const {
-    for (int l = 0; l < lanes; ++l) out[l] = static_cast<float>(s[l] + other.s[l]);
-  }
-};
-using tblock_sum = tplain_sum;
+}
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -100,19 +101,27 @@ void inverse_wavelet_level(const double* c, int count, const float* in, float* o
 }
 
 void forward_wavelet_lanes(const double* c, int count, const double* in, double* out, int m) {
-  assert(count >= 1 && count <= kmax_taps && m >= count);
+  assert(count >= 1 && count <= kmax_taps && m >= count && m <= kmax_d_vector_length);
 #if defined(KOR_HAVE_AVX2_LEVELS)
   if (use_avx2()) return forward_wavelet_lanes_avx2(c, count, in, out, m);
 #endif
+#if defined(__SSE2__)
   forward_level_of<tblock_sum>(c, count, in, out, m);
+#else
+  lanes_one_by_one<true>(c, count, in, out, m);
+#endif
 }
 
 void inverse_wavelet_lanes(const double* c, int count, const double* in, double* out, int m) {
-  assert(count >= 1 && count <= kmax_taps && m >= count);
+  assert(count >= 1 && count <= kmax_taps && m >= count && m <= kmax_d_vector_length);
 #if defined(KOR_HAVE_AVX2_LEVELS)
   if (use_avx2()) return inverse_wavelet_lanes_avx2(c, count, in, out, m);
 #endif
+#if defined(__SSE2__)
   inverse_level_of<tblock_sum>(c, count, in, out, m);
+#else
+  lanes_one_by_one<false>(c, count, in, out, m);
+#endif
 }
 
 void allow_avx2_wavelet_levels(bool allow) { avx2_allowed = allow; }

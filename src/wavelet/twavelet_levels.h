@@ -7,7 +7,8 @@
 // the results are those of that loop to the bit. Only the taps that
 // contribute are visited, O(m·N) per level. `in` and `out` hold m samples
 // and must not overlap. For odd m the forward level copies the last sample
-// through (it receives no output). Callers check m >= count themselves.
+// through (it receives no output). Callers keep count <= m <= 8124, the
+// longest level the double work vector of the defining loop can hold.
 
 // Signals per block of the 2-D transform: one cache line of floats.
 constexpr int kwavelet_lanes = 16;
