@@ -46,6 +46,22 @@ int decimate_or_report(twavelet_2d_array& transform, float percent, const char* 
   return 0;
 }
 
+bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The inverse pyramid runs over the lengths 2, 4, 8, ... (4, 8, ... for
+// Daub4 and Daub6), the forward one over n, n/2, ...: they are each other's
+// reverse only for powers of two. Any other side would be rebuilt into a
+// picture that has nothing to do with the source, even with every
+// coefficient kept; that is refused instead of shown as a compression.
+bool check_rebuildable(const timage& source) {
+  if (is_power_of_two(source.rows) && is_power_of_two(source.cols)) return true;
+  message_printf(4, "Compress",
+                 "The image has %d rows and %d columns. The wavelet transform is undone only "
+                 "when both are powers of two, so no compressed image is made.",
+                 source.rows, source.cols);
+  return false;
+}
+
 long seconds_now() { return static_cast<long>(std::time(nullptr)); }
 
 std::string format_caption(const char* format, const char* wavelet_name, float percent,
@@ -74,6 +90,7 @@ unsigned char transform_map_pixel(float coefficient) { return coefficient > 0.0f
 
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
                         timage& result) {
+  if (source.rows <= 0 || source.cols <= 0 || !check_rebuildable(source)) return 0;
   if (!start_result(source, result)) return 0;
   tmatrix2d matrix(source.rows, source.cols);
   if (!matrix) return 0;

@@ -24,14 +24,17 @@ unsigned char transform_map_pixel(float coefficient);
 // the coefficients, transforms back and writes the reconstruction into
 // `result` (reallocated to the source size). Reports the image range, the
 // times and the coefficient ranges in three information boxes. 1 on success;
-// 0 when the source is empty (no message: the caller fills it first) or an
-// allocation failed (after the allocator's message, or "Not enough memory to
-// keep …" when decimation cannot get its work list); `result` may then be
-// empty or hold undefined pixels.
+// 0 when the source is empty (no message: the caller fills it first), when a
+// side is not a power of two (a "Compress" message, before anything is
+// computed or `result` touched: the inverse would not undo the transform), or
+// when an allocation failed (after the allocator's message, or "Not enough
+// memory to keep …" when decimation cannot get its work list); `result` may
+// then be empty or hold undefined pixels.
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
                         timage& result);
 // Transforms `source`, keeps `threshold_percent` per cent of the coefficients
-// and writes their map into `result`. No reports. 1, or 0 as above.
+// and writes their map into `result`. No reports. Any size that fits a
+// matrix: the map shows coefficients and rebuilds nothing. 1, or 0 as above.
 int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_percent,
                       timage& result);
 

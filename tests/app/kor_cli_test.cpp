@@ -402,6 +402,21 @@ TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
   EXPECT_EQ(plain.err.find("Decimation complete."), std::string::npos) << plain.err;
 }
 
+TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_them) {
+  const std::string in = testdata_path("coffee_320x240_color8.bmp");
+  const auto run = run_kor({"compress", in, path("c.bmp"), "--percent", "100"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("Compress: The image has 240 rows and 320 columns."), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(path("c.bmp")));
+  const auto map = run_kor({"tmap", in, path("t.bmp")});
+  ASSERT_EQ(map.exit_code, 0) << map.err;
+  const auto picture = read_gray_bmp(path("t.bmp"));
+  ASSERT_TRUE(picture.valid) << picture.problem;
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 240);
+}
+
 TEST_F(kor_cli, encode_refuses_a_picture_that_is_not_square) {
   const auto run = run_kor({"encode", testdata_path("coffee_320x240_color8.bmp"), path("c.koz")});
   EXPECT_EQ(run.exit_code, 1);

@@ -262,9 +262,9 @@ TEST(compression_pipeline, failures_return_zero_after_the_allocators_message) {
     EXPECT_EQ(wavelet_transform(empty, haar, 10.0f, result), 0);
   }
   {
-    // One row of 16250 pixels: the image is fine, a matrix row is not.
+    // One row of 16384 pixels: the image is fine, a matrix row is not.
     timage wide;
-    ASSERT_TRUE(wide.allocate_image_struct(1, 16250));
+    ASSERT_TRUE(wide.allocate_image_struct(1, 16384));
     wide.init_image_struct(3);
     timage result;
     tscripted_messages user;
@@ -323,36 +323,78 @@ TEST(wavelet_settings, wavelet_dialog_buttons) {
 // results must stay those of twavelet_2d_array::decimate at every percent,
 // the 99.99 boundary and an exact-integer keep count included.
 TEST(compression_pipeline, results_equal_transform_decimate_inverse_by_hand) {
-  timage source;
-  std::mt19937 random(17);
-  std::vector<int> values(100 * 100);
-  for (int& v : values) v = static_cast<int>(random() % 256);
-  fill(source, 100, 100, values);
-  tscripted_messages user;
-  user->answer_all(IDOK);
-  for (float percent : {0.0f, 7.25f, 10.0f, 50.0f, 99.99f, 100.0f}) {
-    SCOPED_TRACE(percent);
-    tDaub4_wavelet daub4;
-    tmatrix2d by_hand(100, 100);
-    for (int i = 1; i <= 100; ++i)
-      for (int j = 1; j <= 100; ++j) by_hand.get()[i][j] = source.pixels[i][j];
-    twavelet_2d_array transform(by_hand.get(), &daub4, 100, 100);
-    transform.transform();
-    transform.decimate(percent);
-    std::vector<int> map;
-    for (int i = 1; i <= 100; ++i)
-      for (int j = 1; j <= 100; ++j) map.push_back(by_hand.get()[i][j] > 0.0f ? 0 : 255);
-    transform.inverse_transform();
-    std::vector<int> rebuilt;
-    for (int i = 1; i <= 100; ++i)
-      for (int j = 1; j <= 100; ++j) {
-        const float v = by_hand.get()[i][j];
-        rebuilt.push_back(v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<int>(v));
+  // 100 x 100 gives the exact-integer keep count (7.25 % keeps 725); only the
+  // map can be made of it, the compression needs powers of two.
+  for (int side : {100, 64}) {
+    timage source;
+    std::mt19937 random(17);
+    std::vector<int> values(side * side);
+    for (int& v : values) v = static_cast<int>(random() % 256);
+    fill(source, side, side, values);
+    tscripted_messages user;
+    user->answer_all(IDOK);
+    for (float percent : {0.0f, 7.25f, 10.0f, 50.0f, 99.99f, 100.0f}) {
+      SCOPED_TRACE(std::to_string(side) + " at " + std::to_string(percent));
+      tDaub4_wavelet daub4;
+      tmatrix2d by_hand(side, side);
+      for (int i = 1; i <= side; ++i)
+        for (int j = 1; j <= side; ++j) by_hand.get()[i][j] = source.pixels[i][j];
+      twavelet_2d_array transform(by_hand.get(), &daub4, side, side);
+      transform.transform();
+      transform.decimate(percent);
+      std::vector<int> map;
+      for (int i = 1; i <= side; ++i)
+        for (int j = 1; j <= side; ++j) map.push_back(by_hand.get()[i][j] > 0.0f ? 0 : 255);
+      transform.inverse_transform();
+      std::vector<int> rebuilt;
+      for (int i = 1; i <= side; ++i)
+        for (int j = 1; j <= side; ++j) {
+          const float v = by_hand.get()[i][j];
+          rebuilt.push_back(v <= 0.0f ? 0 : v >= 255.0f ? 255 : static_cast<int>(v));
+        }
+      timage result;
+      ASSERT_EQ(wavelet_transform(source, daub4, percent, result), 1);
+      EXPECT_EQ(pixels_of(result), map);
+      if (side == 64) {
+        ASSERT_EQ(wavelet_compression(source, daub4, percent, result), 1);
+        EXPECT_EQ(pixels_of(result), rebuilt);
       }
+    }
+  }
+}
+
+// With every coefficient kept a power-of-two image comes back (see above);
+// any other side comes back as a different picture, because the inverse
+// pyramid does not retrace the forward one. The compression refuses such an
+// image before computing anything; the map, which rebuilds nothing, is made.
+TEST(compression_pipeline, compression_refuses_sides_that_are_not_powers_of_two) {
+  tHaar_wavelet haar;
+  const struct {
+    int rows, cols;
+  } refused[] = {{7, 13}, {240, 320}, {8, 12}, {3, 4}, {1, 3}};
+  for (const auto& size : refused) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
+    timage source;
+    fill(source, size.rows, size.cols, std::vector<int>(size.rows * size.cols, 100));
     timage result;
-    ASSERT_EQ(wavelet_transform(source, daub4, percent, result), 1);
-    EXPECT_EQ(pixels_of(result), map);
-    ASSERT_EQ(wavelet_compression(source, daub4, percent, result), 1);
-    EXPECT_EQ(pixels_of(result), rebuilt);
+    fill(result, 2, 2, {1, 2, 3, 4});
+    tscripted_messages user;
+    user->expect("Compress", "The image has " + std::to_string(size.rows) + " rows and " +
+                                 std::to_string(size.cols) +
+                                 " columns. The wavelet transform is undone only when both are "
+                                 "powers of two, so no compressed image is made.");
+    EXPECT_EQ(wavelet_compression(source, haar, 100.0f, result), 0);
+    EXPECT_EQ(pixels_of(result), (std::vector<int>{1, 2, 3, 4})) << "the last result stays";
+    EXPECT_EQ(wavelet_transform(source, haar, 50.0f, result), 1);
+    EXPECT_EQ(result.rows, size.rows);
+  }
+  for (int side : {1, 2, 4, 64}) {
+    timage source;
+    fill(source, side, 1, std::vector<int>(side, 100));
+    timage result;
+    tscripted_messages user;
+    user->answer_all(IDOK);
+    EXPECT_EQ(wavelet_compression(source, haar, 100.0f, result), 1) << side;
+    EXPECT_EQ(pixels_of(result), std::vector<int>(side, 100)) << side;
   }
 }
