@@ -461,8 +461,8 @@ TEST_F(kor_cli, a_picture_wider_than_a_matrix_is_a_picture_but_no_pipeline_input
   ASSERT_TRUE(image.valid) << image.problem;
   ASSERT_EQ(image.width, 70000);
   EXPECT_EQ(image.level(0, 250), 249);
-  EXPECT_EQ(run_kor({"info", path("strip.bmp")}).out.find("Width: 70000\nHeight: 1\n") != std::string::npos,
-            true);
+  const auto info = run_kor({"info", path("strip.bmp")});
+  EXPECT_NE(info.out.find("Width: 70000\nHeight: 1\n"), std::string::npos) << info.out;
   const auto compress = run_kor({"compress", path("strip.bmp"), path("c.bmp")});
   EXPECT_EQ(compress.exit_code, 1);
   EXPECT_NE(compress.err.find("Read BMP: Image 70000 x 1 does not fit a float matrix"), std::string::npos)
