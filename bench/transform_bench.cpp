@@ -22,6 +22,7 @@
 #include "wavelet/reference_filters.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
+#include "wavelet/twavelet_levels.h"
 
 namespace {
 
@@ -81,6 +82,13 @@ void BM_transform(benchmark::State& state) {
     benchmark::DoNotOptimize(m.get()[1][1]);
   }
   state.SetLabel(std::string(kwavelet_names[type]) + (forward ? " forward" : " inverse"));
+}
+
+// The same with AVX2 turned off: the SSE2 lanes every x86-64 processor has.
+void BM_transform_sse2(benchmark::State& state) {
+  allow_avx2_wavelet_levels(false);
+  BM_transform(state);
+  allow_avx2_wavelet_levels(true);
 }
 
 void BM_literal_transform(benchmark::State& state) {
@@ -148,6 +156,11 @@ void gsl_cases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_transform)->Apply(ours_cases)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_transform_sse2)
+    ->Args({DAUB4_WAVELET, 2048, 0})
+    ->Args({DAUB4_WAVELET, 2048, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gsl_daub4)->Apply(gsl_cases)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_literal_transform)
     ->Apply(literal_cases)
@@ -186,6 +199,13 @@ void print_ratios(const tratio_reporter& r) {
       std::printf("  %4d x %-4d  ours %8.2f ms  GSL %8.2f ms  ratio %5.1fx\n", side, side,
                   ours * 1e3, gsl * 1e3, gsl / ours);
   }
+  const double sse2 = r.seconds("BM_transform_sse2/1/2048/0/manual_time") +
+                      r.seconds("BM_transform_sse2/1/2048/1/manual_time");
+  const double gsl = r.seconds("BM_gsl_daub4/2048/0/manual_time") +
+                     r.seconds("BM_gsl_daub4/2048/1/manual_time");
+  if (sse2 > 0 && gsl > 0)
+    std::printf("  2048 x 2048  SSE2 lanes only %8.2f ms            ratio %5.1fx\n", sse2 * 1e3,
+                gsl / sse2);
   std::printf("Literal loops / our time at 512 x 512 (forward + inverse):\n");
   for (int type = 0; type < 3; ++type) {
     const std::string t = std::to_string(type);
