@@ -215,10 +215,9 @@ void scatter_columns(float** m, int c0, int count, int rows, const double* buf, 
   }
 }
 
-// Without block memory the rows are filtered in place one by one. Shows
-// every result to `scan` when given; false when it could not.
 }  // namespace
 
+// Without block memory the rows are filtered in place one by one.
 bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, trange_scan* scan) {
   const tpyramid pyramid = forward ? forward_pyramid : inverse_pyramid;
   tblock b(cols);
