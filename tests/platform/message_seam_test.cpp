@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/console_answerer.h"
 #include "support/test_support.h"
 
 TEST(message_seam, scripted_user_answers_in_order_and_records_each_box) {
@@ -21,4 +22,12 @@ TEST(message_seam, unscripted_box_is_reported_and_cancelled) {
   EXPECT_EQ(MessageBox(nullptr, "surprise", "X", MB_OKCANCEL), IDCANCEL);
   set_message_answerer(previous);
   EXPECT_NE(reported.find("[X] surprise"), std::string::npos);
+}
+
+TEST(message_seam, console_answerer_prints_caption_and_text_with_plain_line_ends) {
+  tconsole_answerer console;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(console.answer(nullptr, "Can't open file: \r\nx.bmp", "Open File", MB_OKCANCEL), IDOK);
+  EXPECT_EQ(console.answer(nullptr, "?", "Q", MB_YESNOCANCEL | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Open File: Can't open file: \nx.bmp\nQ: ?\n");
 }
