@@ -279,7 +279,9 @@ TEST(twavelet_2d_array, decimate_keeps_the_largest_or_nothing_from_99_99_up) {
   twavelet_2d_array t(m.get(), &haar, 4, 4);
 
   t.decimate(100.0f);
-  EXPECT_EQ(m.get()[1][1], 1.0f);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j)
+      EXPECT_EQ(m.get()[i][j], static_cast<float>((i - 1) * 4 + j) * ((j & 1) ? 1 : -1));
   t.decimate(25.0f);  // keeps 13, -14, 15, -16
   int kept = 0;
   for (int i = 1; i <= 4; ++i)
