@@ -81,8 +81,11 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
     return 0;
   }
   if ((rows & (rows - 1)) != 0) {
-    // The quadtree of the scans only tiles a power-of-two side; any other
-    // side would give a file that decodes to a wrong picture.
+    // On any other side the scans cover only the largest power-of-two square
+    // of the array, a later orientation's marking rewrites cells an earlier
+    // scan has coded (so the residuals no longer match what was sent), and
+    // the inverse pyramid never runs at the full side: the file would decode
+    // to a wrong picture.
     message_printf(1, caption,
                    "The image has %d rows and columns. A zerotree file holds images whose side is a "
                    "power of two only, so no file is written.",
