@@ -33,25 +33,26 @@ struct tscalar_sum {
 };
 
 #if defined(__SSE2__)
-// Sixteen lanes in eight pairs of doubles.
+// The lanes in pairs of doubles.
 struct tsse2_sum {
   static constexpr int lanes = kwavelet_lanes;
   using sample = double;
-  __m128d s[8];
+  static constexpr int kq = lanes / 2;
+  __m128d s[kq];
   tsse2_sum() {
     for (__m128d& v : s) v = _mm_setzero_pd();
   }
   void add(double c, const double* x) {
     const __m128d cv = _mm_set1_pd(c);
-    for (int q = 0; q < 8; ++q) s[q] = _mm_add_pd(s[q], _mm_mul_pd(cv, _mm_loadu_pd(x + 2 * q)));
+    for (int q = 0; q < kq; ++q) s[q] = _mm_add_pd(s[q], _mm_mul_pd(cv, _mm_loadu_pd(x + 2 * q)));
   }
   // Rounds to float and back: the stored double is the float result.
   static __m128d round(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
   void store(double* out) const {
-    for (int q = 0; q < 8; ++q) _mm_storeu_pd(out + 2 * q, round(s[q]));
+    for (int q = 0; q < kq; ++q) _mm_storeu_pd(out + 2 * q, round(s[q]));
   }
   void store_plus(const tsse2_sum& other, double* out) const {
-    for (int q = 0; q < 8; ++q) _mm_storeu_pd(out + 2 * q, round(_mm_add_pd(s[q], other.s[q])));
+    for (int q = 0; q < kq; ++q) _mm_storeu_pd(out + 2 * q, round(_mm_add_pd(s[q], other.s[q])));
   }
 };
 using tblock_sum = tsse2_sum;

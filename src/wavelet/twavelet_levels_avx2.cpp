@@ -27,22 +27,23 @@ namespace {
 struct tavx2_sum {
   static constexpr int lanes = kwavelet_lanes;
   using sample = double;
-  __m256d s[4];
+  static constexpr int kq = lanes / 4;
+  __m256d s[kq];
   tavx2_sum() {
     for (__m256d& v : s) v = _mm256_setzero_pd();
   }
   void add(double c, const double* x) {
     const __m256d cv = _mm256_set1_pd(c);
-    for (int q = 0; q < 4; ++q)
+    for (int q = 0; q < kq; ++q)
       s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(cv, _mm256_loadu_pd(x + 4 * q)));
   }
   // Rounds to float and back: the stored double is the float result.
   static __m256d round(__m256d v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
   void store(double* out) const {
-    for (int q = 0; q < 4; ++q) _mm256_storeu_pd(out + 4 * q, round(s[q]));
+    for (int q = 0; q < kq; ++q) _mm256_storeu_pd(out + 4 * q, round(s[q]));
   }
   void store_plus(const tavx2_sum& other, double* out) const {
-    for (int q = 0; q < 4; ++q)
+    for (int q = 0; q < kq; ++q)
       _mm256_storeu_pd(out + 4 * q, round(_mm256_add_pd(s[q], other.s[q])));
   }
 };
