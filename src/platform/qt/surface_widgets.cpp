@@ -13,6 +13,7 @@ WPARAM mouse_keys(const QMouseEvent* event) {
   WPARAM keys = 0;
   if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
   if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (event->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
   if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
   if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
   return keys;
@@ -86,11 +87,13 @@ void tsurface_widget::resizeEvent(QResizeEvent* event) {
 void tsurface_widget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) post_mouse(window_, this, WM_LBUTTONDOWN, event);
   if (event->button() == Qt::RightButton) post_mouse(window_, this, WM_RBUTTONDOWN, event);
+  if (event->button() == Qt::MiddleButton) post_mouse(window_, this, WM_MBUTTONDOWN, event);
 }
 
 void tsurface_widget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) post_mouse(window_, this, WM_LBUTTONUP, event);
   if (event->button() == Qt::RightButton) post_mouse(window_, this, WM_RBUTTONUP, event);
+  if (event->button() == Qt::MiddleButton) post_mouse(window_, this, WM_MBUTTONUP, event);
 }
 
 void tsurface_widget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -101,6 +104,8 @@ void tsurface_widget::mouseDoubleClickEvent(QMouseEvent* event) {
     post_mouse(window_, this, double_clicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, event);
   if (event->button() == Qt::RightButton)
     post_mouse(window_, this, double_clicks ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN, event);
+  if (event->button() == Qt::MiddleButton)
+    post_mouse(window_, this, double_clicks ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN, event);
 }
 
 void tsurface_widget::mouseMoveEvent(QMouseEvent* event) {
