@@ -396,3 +396,18 @@ TEST_F(mdi, the_client_rectangle_is_final_already_during_create) {
   EXPECT_EQ(outer.left - origin.x, 30);
   EXPECT_EQ(outer.top - origin.y, 40);
 }
+
+TEST_F(mdi, a_click_into_an_inactive_child_activates_it_as_the_client_would) {
+  make_frame();
+  HWND a = make_child("a");
+  HWND b = make_child("b");
+  pump_messages();
+  ASSERT_EQ(active_child(), b);
+  tmessage_log::get().seen.clear();
+  mouse_click(a, 5, 5);
+  pump_messages();
+  EXPECT_EQ(active_child(), a);
+  auto& names = tmessage_log::get().names;
+  EXPECT_EQ(activations(names), (strings{"b: b -> a", "a: b -> a"}));
+  EXPECT_EQ(tmessage_log::get().story({WM_LBUTTONDOWN}), (strings{"a:LBUTTONDOWN"}));
+}

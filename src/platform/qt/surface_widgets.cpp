@@ -84,7 +84,30 @@ void tsurface_widget::resizeEvent(QResizeEvent* event) {
   post_task([window] { report_size(window); });
 }
 
+namespace {
+
+// A click into an inactive MDI child (or a window inside one) activates that
+// child before the click itself is told.
+void activate_clicked_child(HWND window) {
+  for (HWND w = window; w != nullptr;) {
+    twindow_handle* record = live_record(w);
+    if (record == nullptr) return;
+    if (record->kind == twindow_kind::mdi_child) {
+      HWND client = record->parent;
+      post_task([client, w] {
+        if (IsWindow(w) && reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) != w)
+          SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
+      });
+      return;
+    }
+    w = record->parent;
+  }
+}
+
+}  // namespace
+
 void tsurface_widget::mousePressEvent(QMouseEvent* event) {
+  activate_clicked_child(window_);
   if (event->button() == Qt::LeftButton) post_mouse(window_, this, WM_LBUTTONDOWN, event);
   if (event->button() == Qt::RightButton) post_mouse(window_, this, WM_RBUTTONDOWN, event);
   if (event->button() == Qt::MiddleButton) post_mouse(window_, this, WM_MBUTTONDOWN, event);
@@ -97,6 +120,7 @@ void tsurface_widget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void tsurface_widget::mouseDoubleClickEvent(QMouseEvent* event) {
+  activate_clicked_child(window_);
   twindow_handle* record = live_record(window_);
   bool double_clicks =
       record != nullptr && record->window_class && (record->window_class->style & CS_DBLCLKS);
