@@ -94,8 +94,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
 HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 
-// Sends WM_DESTROY to the window and then to each of its descendants, after
-// which no message reaches any of them and IsWindow answers FALSE.
+// Destroys the windows it owns (its dialogs) first, then sends WM_DESTROY to
+// the window and to each of its descendants, parents before children; after
+// that no message reaches any of them and IsWindow answers FALSE. An MDI
+// child hands activation on before it goes.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 
@@ -236,8 +238,7 @@ int GetWindowTextLength(HWND window);
 
 // Client rectangle: left and top 0, right and bottom the client size.
 BOOL GetClientRect(HWND window, RECT* rect);
-// Window rectangle in screen coordinates (for a child: of its parent's
-// client area origin on the screen), frame included.
+// The window's rectangle in screen coordinates, frame included.
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
