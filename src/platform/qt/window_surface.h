@@ -2,7 +2,8 @@
 // Between the window side and the drawing side of the layer. Every window —
 // frame, MDI client, child, dialog, dialog control — keeps its client area as
 // a retained picture (the "screen") that device contexts draw into and the
-// widget shows.
+// widget shows. (Buttons, edit fields, list boxes and the MDI client are drawn
+// by Qt itself: their pictures exist and keep what is drawn, but are not shown.)
 
 #include <QColor>
 #include <QImage>
