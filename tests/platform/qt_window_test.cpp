@@ -312,3 +312,16 @@ TEST_F(windows, client_area_and_whole_window_are_saved_as_png) {
   DestroyWindow(w);
   EXPECT_FALSE(save_client_png(w, folder + "/dead.png"));
 }
+
+TEST_F(windows, the_pump_stops_short_of_a_quit_and_leaves_it_for_get_message) {
+  HWND w = make_plain("w", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  click_close_box(w);  // DefWindowProc destroys it
+  EXPECT_TRUE(pump_messages());
+  EXPECT_FALSE(IsWindow(w));
+  PostQuitMessage(3);
+  EXPECT_FALSE(pump_messages());
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_TRUE(pump_messages());
+}
