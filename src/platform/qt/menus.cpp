@@ -170,8 +170,6 @@ void build_from_resource(HMENU menu, const std::vector<tmenu_entry>& entries) {
 
 }  // namespace
 
-bool menu_alive(HMENU menu) { return live_menu(menu) != nullptr; }
-
 HMENU LoadMenu(HINSTANCE, LPCSTR name) {
   if (name == nullptr) return nullptr;
   const std::vector<tmenu_entry>* bar = find_menu_resource(name);

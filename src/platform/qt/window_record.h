@@ -175,7 +175,6 @@ void attach_menu_bar(HWND window, HMENU menu);
 void set_window_list(HMENU popup, const std::vector<std::pair<UINT, std::string>>& entries,
                      UINT checked_id);
 void clear_window_list(HMENU popup);
-bool menu_alive(HMENU menu);
 
 // --- dialogs and controls ---------------------------------------------------------------
 
