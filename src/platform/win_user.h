@@ -193,6 +193,8 @@ void PostQuitMessage(int code);
 // Waits for the next message (posted messages first, then WM_PAINT for
 // windows with an invalid area); FALSE for WM_QUIT. Qt events — menu choices,
 // close boxes, resizes, mouse — are turned into messages while it waits.
+// Headless, where no input can come, a wait with nothing left to happen is
+// reported (headless.h) and answered with WM_QUIT, wParam (WPARAM)-1.
 BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last);
 // Like GetMessage but never waits: FALSE when no message is ready.
 // PM_REMOVE takes the message off the queue.

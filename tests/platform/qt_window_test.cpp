@@ -325,3 +325,16 @@ TEST_F(windows, the_pump_stops_short_of_a_quit_and_leaves_it_for_get_message) {
   EXPECT_EQ(msg.wParam, 3u);
   EXPECT_TRUE(pump_messages());
 }
+
+TEST_F(windows, a_headless_loop_with_nothing_left_to_happen_ends_loudly_instead_of_hanging) {
+  make_plain("w", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  pump_messages();
+  std::vector<std::string> reported;
+  user.on_unexpected = [&](const std::string& what) { reported.push_back(what); };
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(-1));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("GetMessage would wait"), std::string::npos);
+}

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/headless.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 
@@ -115,11 +116,21 @@ void PostQuitMessage(int code) {
 
 BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
   platform_ensure_application();
+  int idle_rounds = 0;
   for (;;) {
     process_qt_events(false);
     run_tasks();
     if (peek(msg, window, first, last, true, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
     if (!tasks().empty()) continue;
+    if (is_headless()) {
+      // Without a display no input can ever come: waiting now would wait
+      // for ever. Qt gets a few rounds to deliver what it still holds, then
+      // the wait is reported and answered with WM_QUIT (wParam -1).
+      if (++idle_rounds < 4) continue;
+      report_unscripted("GetMessage would wait for input that cannot come (headless, nothing queued)");
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(-1), 0, 0, {0, 0}};
+      return FALSE;
+    }
     process_qt_events(true);
   }
 }
