@@ -4,7 +4,7 @@
 
 struct twindow_handle;
 struct tdc_handle;
-struct tgdi_object;     // pens, brushes, fonts, bitmaps, palettes share one kind of handle
+struct tgdi_handle;     // pens, brushes, fonts, bitmaps, palettes share one kind of handle
 struct tmenu_handle;
 struct tinstance_handle;
 struct ticon_handle;
@@ -13,7 +13,7 @@ struct taccel_handle;
 
 using HWND = twindow_handle*;
 using HDC = tdc_handle*;
-using HGDIOBJ = tgdi_object*;
+using HGDIOBJ = tgdi_handle*;
 using HPEN = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
 using HFONT = HGDIOBJ;
