@@ -15,7 +15,10 @@ xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,11 +26,26 @@ trap cleanup EXIT
 fail() {
   echo "smoke test: $*" >&2
   [ -n "${DISPLAY:-}" ] && import -window root "$pictures/smoke_failure.png" 2>/dev/null || true
+  if [ -n "$app_pid" ]; then
+    if kill -0 "$app_pid" 2>/dev/null; then
+      echo "smoke test: kor-system is still running" >&2
+    else
+      set +e
+      wait "$app_pid"
+      echo "smoke test: kor-system had ended with $?" >&2
+      set -e
+    fi
+    echo "smoke test: kor-system's output:" >&2
+    cat "$work/app.log" >&2 || true
+  fi
   exit 1
 }
 
-# A display number nobody uses, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display number nobody uses, chosen by the server itself. Without
+# -noreset the server resets whenever its last client leaves (every xdotool
+# call before the program is connected), and a connection that arrives during
+# the reset fails.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -36,6 +54,15 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+# A fresh server shows none of our windows; if it does, the display is shared.
+if xdotool search --name '^(About KOR|KOR System)$' >/dev/null 2>&1; then
+  fail "the display $DISPLAY already shows a KOR window: not our server"
+fi
 
 shot() { import -window root "$pictures/$1.png"; }
 
@@ -61,7 +88,9 @@ about=$(wait_for_window "About KOR")
 sleep 0.5
 shot smoke_about
 xdotool windowfocus --sync "$about" 2>/dev/null || true
-xdotool key --window "$about" Return
+# The key goes as a press and a release; the box may be gone before the
+# release arrives (a BadWindow from xdotool), so only the outcome counts.
+xdotool key --window "$about" Return 2>/dev/null || true
 
 frame=$(wait_for_window "KOR System")
 sleep 0.5
@@ -69,11 +98,11 @@ xdotool search --onlyvisible --name "^About KOR\$" >/dev/null 2>&1 && fail "the 
 shot smoke_frame
 
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
-xdotool key --window "$frame" alt+f
+xdotool key --window "$frame" alt+f 2>/dev/null || true
 sleep 0.5
 shot smoke_file_menu
 
-xdotool key q
+xdotool key q 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
