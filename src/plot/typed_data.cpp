@@ -79,8 +79,8 @@ void ttyped_data_obj::get_value_str(char* out) { value_str(type, data, width, de
 const char* ttyped_data_obj::get_display_str() { return update_display_str(80); }
 
 const char* ttyped_data_obj::update_display_str(int len) {
-  // display_str holds 81 bytes: never build more than that.
-  if (len > static_cast<int>(sizeof display_str)) len = sizeof display_str;
+  // display_str holds 81 bytes, len - 2 characters and the zero: len 82 at most.
+  if (len > static_cast<int>(sizeof display_str) + 1) len = static_cast<int>(sizeof display_str) + 1;
   build_display_str(type, name, data, width, decimals, len, display_str);
   return display_str;
 }

@@ -80,6 +80,19 @@ TEST(typed_data, construction_caps_the_width_and_builds_the_display_text) {
   EXPECT_STREQ(item.update_display_str(8), "Name: ");
 }
 
+TEST(typed_data, display_text_fills_the_81_bytes_at_most) {
+  // len - 2 characters: 80 at len 82, the most display_str holds; longer
+  // lengths build no more than that.
+  char text[100] = "";
+  std::memset(text, 'v', 99);
+  const std::string full = "N: " + std::string(77, 'v');
+  ttyped_data_obj item(text, "N", 1, string_type, 80, 0, 4, 0.0f, 0.0f, "", 1);
+  EXPECT_EQ(std::string(item.update_display_str(81)), full.substr(0, 79));
+  EXPECT_EQ(std::string(item.update_display_str(82)), full.substr(0, 80));
+  EXPECT_EQ(std::string(item.update_display_str(500)), full.substr(0, 80));
+  EXPECT_EQ(std::string(item.get_display_str()), full.substr(0, 78));
+}
+
 TEST(typed_data, unknown_type_shows_only_the_name_and_opens_nothing) {
   int value = 5;
   ttyped_data_obj item(&value, "Odd", 1, static_cast<tdata_type>(9), 3, 0, 4, 0.0f, 0.0f, "", 1);
