@@ -240,3 +240,13 @@ TEST_F(setup_list, a_chosen_colour_fills_its_own_field_only) {
   EXPECT_EQ(setup.back_color, RGB(255, 255, 255));
   EXPECT_EQ(user.color_dialogs().back().initial, RGB(0, 0, 0));
 }
+
+TEST_F(setup_list, with_no_listed_item_the_list_is_empty_and_ok_gives_line_1) {
+  for (unsigned int i = 1; i <= 29; ++i) item(i)->listed = 0;
+  user.expect_dialog("LIST_DIALOG")
+      .inspect([&](HWND d) { EXPECT_EQ(list_message(d, LB_GETCOUNT), 0); })
+      .double_click(list_id, 0)  // nothing there: opens nothing
+      .press(IDOK);
+  EXPECT_EQ(run(1), 1);
+  EXPECT_EQ(last_selected, 1);
+}
