@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/resources.h"
@@ -29,9 +30,11 @@ class tgui_test : public ::testing::Test {
     return buffer;
   }
 
-  // Where pictures of windows go for people to look at.
+  // Where pictures of windows go for people to look at; KOR_PICTURE_DIR in
+  // the environment overrides the build's folder (the Xvfb run keeps its own).
   static std::string picture_path(const std::string& name) {
-    return std::string(KOR_PICTURE_DIR) + "/" + name + ".png";
+    const char* folder = std::getenv("KOR_PICTURE_DIR");
+    return std::string(folder != nullptr && folder[0] != '\0' ? folder : KOR_PICTURE_DIR) + "/" + name + ".png";
   }
 
   tscripted_user user;

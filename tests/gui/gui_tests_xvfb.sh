@@ -3,11 +3,13 @@
 # platform) instead of the offscreen one: the same scripted user, but real
 # top-level windows, focus and modality.
 #
-# usage: gui_tests_xvfb.sh <kor_gui_tests> [gtest arguments...]
+# usage: gui_tests_xvfb.sh <kor_gui_tests> <picture folder> [gtest arguments...]
 set -euo pipefail
 
 tests=$1
-shift
+pictures=$2
+shift 2
+mkdir -p "$pictures"
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
@@ -38,4 +40,4 @@ for _ in $(seq 50); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.1
 done
-QT_QPA_PLATFORM=xcb "$tests" "$@"
+KOR_PICTURE_DIR="$pictures" QT_QPA_PLATFORM=xcb "$tests" "$@"
