@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "compare/difference_image.h"
+#include "dialogs/message_box.h"
 #include "image/timage.h"
 
 float average_pixel_error_percent(const timage& difference) {
@@ -40,4 +41,10 @@ int subtraction_report(const timage* original, const timage* decoded, tsubtracti
   report->average_error = average_pixel_error_line(average_pixel_error_percent(*difference));
   report->psnr = psnr_line(psnr);
   return 1;
+}
+
+void show_subtraction_report(const tsubtraction_report& report, const char* original_title,
+                             const char* decoded_title) {
+  message_printf(2, "Image Subtraction", "%s\r\n%s\r\n%s\r\n%s", report.average_error.c_str(),
+                 report.psnr.c_str(), original_title, decoded_title);
 }

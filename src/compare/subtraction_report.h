@@ -25,3 +25,8 @@ struct tsubtraction_report {
 // subtraction window does. 1, or 0 after the window's refusal message (the
 // pair cannot be subtracted, or the difference image cannot be had).
 int subtraction_report(const timage* original, const timage* decoded, tsubtraction_report* report);
+
+// The report box of a display: style 2, caption "Image Subtraction", the two
+// lines and then the titles of the original and the decoded window, one a line.
+void show_subtraction_report(const tsubtraction_report& report, const char* original_title,
+                             const char* decoded_title);

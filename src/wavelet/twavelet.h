@@ -22,7 +22,6 @@ class twavelet {
  public:
   // Not owned: one of the static coefficient tables above.
   twavelet(int coefficient_count, const double* coefficients);
-  virtual ~twavelet() = default;
 
   // Forward pyramid: filter at n, n/2, ... while the length is at least
   // coarsest_length(); refused levels are skipped.
@@ -41,6 +40,9 @@ class twavelet {
   // transform runs these same pyramids itself on blocks of rows and columns,
   // from coefficient_count, coefficients and this length alone.
   virtual int coarsest_length() const { return 4; }
+  // Declared after the operations: the table of virtual operations starts
+  // transform, inverse_transform, filter, transpose_filter.
+  virtual ~twavelet() = default;
 
   int coefficient_count;
   const double* coefficients;

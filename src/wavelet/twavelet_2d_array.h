@@ -10,7 +10,6 @@ class twavelet;
 class twavelet_2d_array {
  public:
   twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols);
-  virtual ~twavelet_2d_array() = default;
 
   // Rows then columns; sets transform_dc, transform_max, transform_min.
   virtual void transform();
@@ -19,6 +18,9 @@ class twavelet_2d_array {
   virtual void decimate(float percent);
   // Columns then rows; sets inverse_max, inverse_min.
   virtual void inverse_transform();
+  // Declared last: the table of virtual operations is transform, decimate,
+  // inverse_transform, then the destructor.
+  virtual ~twavelet_2d_array() = default;
 
   twavelet* wavelet;
   float** matrix;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "compare/difference_image.h"
+#include "compare/difference_picture.h"
 #include "compare/subtraction_check.h"
 #include "compare/subtraction_report.h"
+#include "dialogs/message_box.h"
 #include "image/timage.h"
 #include "support/test_support.h"
 
@@ -66,6 +68,31 @@ TEST(subtraction_check, refuses_missing_pixels_and_size_mismatch) {
     EXPECT_EQ(subtraction_images_valid(uniform_image(3, 5, 0).get(), uniform_image(3, 4, 0).get()),
               0);
   }
+}
+
+// Every refusal is an exclamation box (style 4).
+TEST(subtraction_check, refusals_are_style_four) {
+  const auto image = uniform_image(2, 2, 7);
+  const timage empty;
+  struct {
+    const timage* original;
+    const timage* decoded;
+    const char* caption;
+  } const cases[] = {{&empty, image.get(), "Gray Image"},
+                     {image.get(), &empty, "Decoded Gray Image"},
+                     {image.get(), nullptr, "Decoded Gray Image"}};
+  for (const auto& c : cases) {
+    tscripted_messages user;
+    user->expect(c.caption);
+    EXPECT_EQ(subtraction_images_valid(c.original, c.decoded), 0);
+    ASSERT_EQ(user->shown().size(), 1u);
+    EXPECT_EQ(user->shown()[0].style, mb_styles[3]) << c.caption;
+  }
+  tscripted_messages user;
+  user->expect("Size Mismatch");
+  EXPECT_EQ(subtraction_images_valid(image.get(), uniform_image(2, 3, 7).get()), 0);
+  ASSERT_EQ(user->shown().size(), 1u);
+  EXPECT_EQ(user->shown()[0].style, mb_styles[3]);
 }
 
 TEST(subtraction_check, accepts_equal_sizes_whatever_the_gray_levels) {
@@ -194,6 +221,35 @@ TEST(subtraction_report, refusal_gives_no_lines) {
 TEST(subtraction_report, average_error_of_an_empty_difference_is_zero) {
   const timage empty;
   EXPECT_EQ(average_pixel_error_percent(empty), 0.0f);
+}
+
+// The picture is inverted: L - d limited to 0 .. L - 1, scaled by 256 / L.
+TEST(difference_picture, shown_gray_of_a_difference) {
+  struct {
+    int difference, levels, shown;
+  } const cases[] = {
+      {0, 256, 255}, {1, 256, 255}, {2, 256, 254}, {128, 256, 128}, {254, 256, 2},
+      {255, 256, 1}, {0, 16, 240},  {1, 16, 240},  {5, 16, 176},    {15, 16, 16},
+      {16, 16, 0},   {200, 16, 0},  {0, 100, 198}, {99, 100, 2},    {100, 100, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(difference_shown_gray(c.difference, c.levels), c.shown)
+        << c.difference << " of " << c.levels;
+}
+
+// Line 1, line 2, then the two window titles, in one information box.
+TEST(subtraction_report, report_box_lists_figures_and_titles) {
+  tscripted_messages user;
+  tsubtraction_report report;
+  ASSERT_EQ(subtraction_report(image_of(2, 2, {10, 20, 30, 40}).get(),
+                               image_of(2, 2, {10, 22, 27, 44}).get(), &report),
+            1);
+  user->expect("Image Subtraction",
+               "Average Pixel Error: 0.8789%\r\nPSNR: 39.5614 dB\r\nlena.bmp\r\n"
+               "Haar Wavelet (10.00%): lena.bmp");
+  show_subtraction_report(report, "lena.bmp", "Haar Wavelet (10.00%): lena.bmp");
+  ASSERT_EQ(user->shown().size(), 1u);
+  EXPECT_EQ(user->shown()[0].style, mb_styles[1]);
 }
 
 }  // namespace

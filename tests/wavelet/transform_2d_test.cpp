@@ -70,6 +70,23 @@ void copy(float** from, float** to, int rows, int cols) {
   return ::testing::AssertionSuccess();
 }
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// Under the Itanium C++ ABI a pointer to a virtual member function holds one
+// plus the byte offset of the function's entry in the table of virtual
+// operations.
+template <typename F>
+long table_slot(F f) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+  } rep;
+  static_assert(sizeof(F) == sizeof rep, "Itanium member pointer");
+  std::memcpy(&rep, &f, sizeof rep);
+  return static_cast<long>((rep.ptr - 1) / sizeof(void*));
+}
+#define KOR_TABLE_SLOTS 1
+#endif
+
 struct twavelet_case {
   int type;
   int count;
@@ -77,6 +94,18 @@ struct twavelet_case {
 };
 
 }  // namespace
+
+#if defined(KOR_TABLE_SLOTS)
+TEST(twavelet_2d_array, virtual_operations_in_table_order) {
+  EXPECT_EQ(table_slot(&twavelet::transform), 0);
+  EXPECT_EQ(table_slot(&twavelet::inverse_transform), 1);
+  EXPECT_EQ(table_slot(&twavelet::filter), 2);
+  EXPECT_EQ(table_slot(&twavelet::transpose_filter), 3);
+  EXPECT_EQ(table_slot(&twavelet_2d_array::transform), 0);
+  EXPECT_EQ(table_slot(&twavelet_2d_array::decimate), 1);
+  EXPECT_EQ(table_slot(&twavelet_2d_array::inverse_transform), 2);
+}
+#endif
 
 TEST(twavelet_2d_array, constant_matrix_under_haar) {
   tscripted_messages user;
