@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/message_box.h"
 #include "image/matrix2d.h"
 #include "image/vectors.h"
 #include "support/test_support.h"
@@ -135,4 +136,18 @@ TEST(vectors, freeing_null_is_reported_not_done) {
   free_f_vector(nullptr, 1);
   free_d_vector(nullptr, 1);
   free_f_vector(nullptr, 5);  // would free a wild pointer if only v + nl - 1 were checked
+}
+
+// Every refusal of the matrix and vector allocators is a stop box (style 1).
+TEST(matrix2d, refusals_are_style_one) {
+  tscripted_messages user;
+  user->answer_all(IDOK);
+  EXPECT_EQ(matrix2d(1, 16250, 1, 4), nullptr);
+  EXPECT_EQ(matrix2d(1, 4, 1, 16250), nullptr);
+  EXPECT_EQ(allocate_f_vector(1, 16250), nullptr);
+  EXPECT_EQ(allocate_d_vector(1, 8125), nullptr);
+  free_f_vector(nullptr, 1);
+  free_d_vector(nullptr, 1);
+  ASSERT_EQ(user->shown().size(), 6u);
+  for (const auto& box : user->shown()) EXPECT_EQ(box.style, mb_styles[0]) << box.text;
 }
