@@ -298,6 +298,50 @@ TEST(twavelet_2d_array, rows_beyond_the_work_vector_are_refused_once_per_row_and
   EXPECT_TRUE(same_bits(slow.get(), fast.get(), rows, cols));
 }
 
+// Sides from 8192 up: the inverse pyramid's level of 8192 is refused (once
+// per signal) after the levels below it ran, and a column pass refuses its
+// long levels once per column; the rest equals the literal transform.
+TEST(twavelet_2d_array, long_levels_refused_in_both_directions_as_the_literal_transform) {
+  const struct {
+    int rows, cols, type, boxes_forward, boxes_inverse;
+  } cases[] = {{2, 8200, HAAR_WAVELET, 2, 2},
+               {8300, 3, DAUB4_WAVELET, 3, 3},
+               {8192, 1, DAUB6_WAVELET, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.cols);
+    tmatrix2d fast(c.rows, c.cols);
+    tmatrix2d slow(c.rows, c.cols);
+    std::mt19937 gen(17);
+    fill(fast.get(), c.rows, c.cols, 5, gen);
+    copy(fast.get(), slow.get(), c.rows, c.cols);
+    const auto w = make_wavelet(c.type);
+    const int coarsest = w->coarsest_length();
+    twavelet_2d_array t(fast.get(), w.get(), c.rows, c.cols);
+    {
+      tscripted_messages user;
+      for (int k = 0; k < c.boxes_forward; ++k)
+        user->expect("UTVECT", "Attempt to malloc d_vector larger than 64K");
+      t.transform();
+    }
+    const auto expected = reference::transform_2d(w->coefficients, w->coefficient_count, coarsest,
+                                                  slow.get(), c.rows, c.cols);
+    ASSERT_TRUE(same_bits(slow.get(), fast.get(), c.rows, c.cols));
+    EXPECT_EQ(bits(t.transform_max), bits(expected.max));
+    EXPECT_EQ(bits(t.transform_min), bits(expected.min));
+    {
+      tscripted_messages user;
+      for (int k = 0; k < c.boxes_inverse; ++k)
+        user->expect("UTVECT", "Attempt to malloc d_vector larger than 64K");
+      t.inverse_transform();
+    }
+    const auto back = reference::inverse_transform_2d(w->coefficients, w->coefficient_count,
+                                                      coarsest, slow.get(), c.rows, c.cols);
+    ASSERT_TRUE(same_bits(slow.get(), fast.get(), c.rows, c.cols));
+    EXPECT_EQ(bits(t.inverse_max), bits(back.max));
+    EXPECT_EQ(bits(t.inverse_min), bits(back.min));
+  }
+}
+
 TEST(twavelet_2d_array, decimate_keeps_the_largest_or_nothing_from_99_99_up) {
   tscripted_messages user;
   tHaar_wavelet haar;
