@@ -9,6 +9,7 @@
 #include "platform/gdi_guard.h"
 #include "platform/gdi_snapshot.h"
 #include "platform/win_gdi.h"
+#include "platform/win_resources.h"
 #include "support/test_support.h"
 
 namespace {
@@ -227,6 +228,30 @@ TEST(gdi_dib, hand_made_files_decode_pixel_by_pixel) {
   ASSERT_TRUE(bitmap);
   std::string path = picture_path("gdi_logo_color4.png");
   EXPECT_TRUE(save_bitmap_png(bitmap.get(), path.c_str()));
+}
+
+// The About box loads its picture by name from the program's resources.
+TEST(gdi_dib, load_bitmap_reads_a_bitmap_resource_as_its_file_would_decode) {
+  const std::vector<unsigned char> bytes = read_file(testdata_path("odd_13x7_color4.bmp"));
+  ASSERT_FALSE(bytes.empty());
+  register_bitmap("TEST_LOADED_BMP", bytes);
+  tgdi_object loaded(LoadBitmap(GetModuleHandle(nullptr), "TEST_LOADED_BMP"));
+  ASSERT_TRUE(loaded);
+  BITMAP size{};
+  ASSERT_EQ(GetObject(loaded.get(), sizeof size, &size), static_cast<int>(sizeof size));
+  EXPECT_EQ(size.bmWidth, 13);
+  EXPECT_EQ(size.bmHeight, 7);
+  tbmp_file file("odd_13x7_color4.bmp");
+  ASSERT_NE(file.header, nullptr);
+  tgdi_object decoded(file.create());
+  EXPECT_EQ(pixels_of(loaded.get()), pixels_of(decoded.get()));
+
+  // What cannot be found or read gives null, and the About box then draws nothing.
+  register_bitmap("TEST_BROKEN_BMP", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40));
+  register_bitmap("TEST_EMPTY_BMP", {});
+  for (const char* name : {"TEST_NO_SUCH_BMP", "TEST_BROKEN_BMP", "TEST_EMPTY_BMP"})
+    EXPECT_EQ(LoadBitmap(GetModuleHandle(nullptr), name), nullptr) << name;
+  EXPECT_EQ(LoadBitmap(GetModuleHandle(nullptr), nullptr), nullptr);
 }
 
 namespace {

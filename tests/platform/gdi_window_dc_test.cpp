@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "gdi_test_canvas.h"
 #include "platform/gdi_guard.h"
 #include "platform/headless.h"
 #include "platform/win_gdi.h"
 #include "platform/win_resources.h"
 #include "platform/win_user.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -100,6 +105,115 @@ TEST(gdi_window_dc, draws_on_the_retained_client_area) {
   DestroyWindow(window);
 }
 
+namespace {
+
+// A window that keeps its picture in a memory context and paints it back
+// stretched to whatever size the client area has now, as a graph window does.
+struct tkept_picture {
+  HDC memory = nullptr;
+  HBITMAP bitmap = nullptr;
+  SIZE size{};
+};
+tkept_picture kept;
+
+LRESULT keeping_procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    if (dc != nullptr && kept.bitmap != nullptr) {
+      RECT now{};
+      GetClientRect(window, &now);
+      StretchBlt(dc, 0, 0, now.right, now.bottom, kept.memory, 0, 0, kept.size.cx, kept.size.cy, SRCCOPY);
+    }
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return DefWindowProc(window, msg, wparam, lparam);
+}
+
+// Copies what the client area shows into a new bitmap of the memory context
+// and lets the one it replaces go.
+void keep_client_area(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  if (kept.memory == nullptr) kept.memory = CreateCompatibleDC(dc);
+  ASSERT_NE(kept.memory, nullptr);
+  HBITMAP fresh = CreateCompatibleBitmap(dc, client.right, client.bottom);
+  ASSERT_NE(fresh, nullptr);
+  HGDIOBJ previous = SelectObject(kept.memory, fresh);
+  ASSERT_NE(previous, nullptr);
+  // The first time this is the context's own stock bitmap: deleting it does nothing.
+  if (kept.bitmap != nullptr) {
+    EXPECT_EQ(previous, kept.bitmap);
+    EXPECT_TRUE(DeleteObject(previous));
+  } else {
+    DeleteObject(previous);
+  }
+  kept.bitmap = fresh;
+  kept.size = SIZE{client.right, client.bottom};
+  EXPECT_TRUE(StretchBlt(kept.memory, 0, 0, client.right, client.bottom, dc, 0, 0, client.right, client.bottom,
+                         SRCCOPY));
+  ReleaseDC(window, dc);
+}
+
+void paint_halves(HWND window, COLORREF left, COLORREF right) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  tgdi_object left_brush(CreateSolidBrush(left));
+  tgdi_object right_brush(CreateSolidBrush(right));
+  RECT left_half{0, 0, client.right / 2, client.bottom};
+  RECT right_half{client.right / 2, 0, client.right, client.bottom};
+  FillRect(dc, &left_half, static_cast<HBRUSH>(left_brush.get()));
+  FillRect(dc, &right_half, static_cast<HBRUSH>(right_brush.get()));
+  ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+TEST(gdi_window_dc, a_kept_picture_is_painted_back_stretched_after_a_resize) {
+  WNDCLASS wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = keeping_procedure;
+  wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+  wc.lpszClassName = "GDIKeptPicture";
+  RegisterClass(&wc);
+  HWND window = CreateWindowEx(0, "GDIKeptPicture", "kept", WS_OVERLAPPEDWINDOW, 10, 10, 240, 180, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  constexpr COLORREF blue = RGB(0, 0, 255), green = RGB(0, 160, 0), black = RGB(0, 0, 0);
+  paint_halves(window, green, green);
+  keep_client_area(window);
+  // Drawn again and kept again: the second bitmap replaces the first.
+  paint_halves(window, red, blue);
+  keep_client_area(window);
+  paint_halves(window, black, black);
+
+  RECT before{};
+  GetClientRect(window, &before);
+  SetWindowPos(window, nullptr, 0, 0, 480, 300, SWP_NOMOVE | SWP_NOZORDER);
+  pump_messages();
+  RECT after{};
+  GetClientRect(window, &after);
+  ASSERT_GT(after.right, before.right);
+  ASSERT_GT(after.bottom, before.bottom);
+  // The picture now fills the larger client area: halves scaled, nothing black or green left.
+  EXPECT_EQ(screen_pixel(window, 0, 0), red);
+  EXPECT_EQ(screen_pixel(window, after.right / 2 - 2, after.bottom - 1), red);
+  EXPECT_EQ(screen_pixel(window, after.right / 2 + 2, 0), blue);
+  EXPECT_EQ(screen_pixel(window, after.right - 1, after.bottom - 1), blue);
+
+  // Released as a graph window releases them: the context first, then the bitmap in it.
+  EXPECT_TRUE(DeleteDC(kept.memory));
+  EXPECT_TRUE(DeleteObject(kept.bitmap));
+  kept = tkept_picture{};
+  DestroyWindow(window);
+}
+
 TEST(gdi_window_dc, begin_paint_covers_the_whole_client_area) {
   HWND window = make_window();
   ASSERT_NE(window, nullptr);
@@ -190,4 +304,79 @@ TEST(gdi_window_dc, a_picture_stretched_into_a_dialog_control) {
   EXPECT_EQ(bottom_right, RGB(0, 180, 0));
   EXPECT_EQ(middle_top, RGB(120, 0, 0));
   EXPECT_EQ(outside, CLR_INVALID);
+}
+
+namespace {
+
+// The About box's way of showing its picture: on every WM_PAINT of the dialog
+// the white frame control repaints itself at once, then the bitmap is
+// stretched over the control's client area through a context of the control.
+HBITMAP about_picture = nullptr;
+int about_paints = 0;
+
+BOOL about_style_dialog(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+  if (msg == WM_PAINT) {
+    ++about_paints;
+    PAINTSTRUCT ps{};
+    BeginPaint(dialog, &ps);
+    EndPaint(dialog, &ps);
+    HWND frame = GetDlgItem(dialog, 23);
+    InvalidateRect(frame, nullptr, TRUE);
+    UpdateWindow(frame);
+    RECT area{};
+    GetClientRect(frame, &area);
+    HDC dc = GetDC(frame);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memory, about_picture);
+    BITMAP size{};
+    GetObject(about_picture, sizeof size, &size);
+    StretchBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(frame, dc);
+    return TRUE;
+  }
+  return plain_dialog(dialog, msg, wparam, 0);
+}
+
+}  // namespace
+
+TEST(gdi_window_dc, a_dialog_repaints_a_resource_picture_into_its_frame_control_each_time) {
+  std::ifstream in(testdata_path("gradient_8x8_gray8.bmp"), std::ios::binary);
+  register_bitmap("GDI_ABOUT_PICTURE",
+                  std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  tgdi_object picture(LoadBitmap(GetModuleHandle(nullptr), "GDI_ABOUT_PICTURE"));
+  ASSERT_TRUE(picture);
+  about_picture = static_cast<HBITMAP>(picture.get());
+  about_paints = 0;
+  register_dialog("GDI_ABOUT_DLG", {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 18, 23, 200, 139,
+                                    "About", "", 0,
+                                    {dialog_static("", 23, 105, 16, 80, 101, SS_WHITERECT),
+                                     dialog_push_button("&OK", IDOK, 19, 100, 47, 15)}});
+  tscripted_user user;
+  std::vector<std::string> unexpected;
+  user.on_unexpected = [&](const std::string& what) { unexpected.push_back(what); };
+  // Top-left and bottom-right of the frame as shown, first and after the
+  // dialog was uncovered (invalidated) again.
+  std::vector<COLORREF> shown;
+  auto look = [&](HWND dialog) {
+    pump_messages();
+    HWND frame = GetDlgItem(dialog, 23);
+    RECT area{};
+    GetClientRect(frame, &area);
+    shown.push_back(screen_pixel(frame, 0, 0));
+    shown.push_back(screen_pixel(frame, area.right - 1, area.bottom - 1));
+  };
+  user.expect_dialog("GDI_ABOUT_DLG")
+      .inspect(look)
+      .inspect([](HWND dialog) { InvalidateRect(dialog, nullptr, TRUE); })
+      .inspect(look)
+      .press(IDOK);
+  EXPECT_EQ(DialogBoxParam(nullptr, "GDI_ABOUT_DLG", nullptr, about_style_dialog, 0), IDOK);
+  EXPECT_TRUE(unexpected.empty());
+  EXPECT_GE(about_paints, 2);
+  // The gradient's first pixel is black, its last gray 252.
+  const COLORREF first = RGB(0, 0, 0), last = RGB(252, 252, 252);
+  EXPECT_EQ(shown, (std::vector<COLORREF>{first, last, first, last}));
+  about_picture = nullptr;
 }

@@ -288,3 +288,26 @@ TEST_F(dialogs, sizes_follow_dialog_units_and_static_rectangles_take_drawing) {
       .press(IDCANCEL);
   run();
 }
+
+// A dialog centres itself in WM_INITDIALOG from its window rectangle and the
+// screen size; the rectangle it reads there is the one it is shown with.
+TEST_F(dialogs, the_window_rectangle_read_in_init_dialog_is_the_shown_one) {
+  RECT at_init{}, shown{};
+  current.on_init = [&](HWND dialog) {
+    GetWindowRect(dialog, &at_init);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - (at_init.right - at_init.left)) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - (at_init.bottom - at_init.top)) / 2;
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  };
+  user.expect_dialog("INNER_DLG")
+      .inspect([&](HWND dialog) {
+        pump_messages();
+        GetWindowRect(dialog, &shown);
+      })
+      .press(IDOK);
+  EXPECT_EQ(DialogBoxParam(GetModuleHandle(nullptr), "INNER_DLG", nullptr, test_dialog_proc, 0), 1);
+  EXPECT_EQ(shown.right - shown.left, at_init.right - at_init.left);
+  EXPECT_EQ(shown.bottom - shown.top, at_init.bottom - at_init.top);
+  EXPECT_EQ(shown.left, (1280 - (shown.right - shown.left)) / 2);
+  EXPECT_EQ(shown.top, (1024 - (shown.bottom - shown.top)) / 2);
+}

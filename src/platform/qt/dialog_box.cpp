@@ -205,6 +205,10 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLG
   }
 
   dialog->dialog->proc = proc;
+  // The platform window exists before WM_INITDIALOG, so that the window
+  // rectangle the procedure reads there (to centre the dialog, say) already
+  // counts the frame, as it will once the dialog is shown.
+  dialog->outer->winId();
   HWND first = first_tab_stop(dialog);
   BOOL focus_default =
       static_cast<BOOL>(SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init_param));
