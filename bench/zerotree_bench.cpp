@@ -13,16 +13,11 @@
 #include <string>
 
 #include "image/timage.h"
-#include "platform/message_seam.h"
+#include "platform/silent_answerer.h"
 #include "zerotree/zerotree_decoding.h"
 #include "zerotree/zerotree_encoding.h"
 
 namespace {
-
-class tsilent_answerer : public tmessage_answerer {
- public:
-  int answer(HWND, const char*, const char*, unsigned) override { return IDOK; }
-};
 
 tsilent_answerer silent;
 

@@ -14,14 +14,9 @@
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
 #include "image/gray_ramp.h"
-#include "platform/message_seam.h"
+#include "platform/silent_answerer.h"
 
 namespace {
-
-class tsilent_answerer : public tmessage_answerer {
- public:
-  int answer(HWND, const char*, const char*, unsigned) override { return IDOK; }
-};
 
 void check(bool condition) {
   if (!condition) __builtin_trap();

@@ -10,15 +10,10 @@
 #include <cstring>
 
 #include "image/timage.h"
-#include "platform/message_seam.h"
+#include "platform/silent_answerer.h"
 #include "zerotree/zerotree_decoding.h"
 
 namespace {
-
-class tsilent_answerer : public tmessage_answerer {
- public:
-  int answer(HWND, const char*, const char*, unsigned) override { return IDOK; }
-};
 
 void check(bool condition) {
   if (!condition) __builtin_trap();

@@ -41,11 +41,11 @@ class trefuse_large_blocks {
   ~trefuse_large_blocks() { refuse_from = 0; }
 };
 
-void fill_random(timage& image, int side) {
-  std::mt19937 random(99);
+void fill_noise(timage& image, int side) {
+  std::mt19937 generator(99);
   ASSERT_TRUE(image.allocate_image_struct(side, side));
   for (int i = 1; i <= side; ++i)
-    for (int j = 1; j <= side; ++j) image.pixels[i][j] = static_cast<unsigned char>(random() % 256);
+    for (int j = 1; j <= side; ++j) image.pixels[i][j] = static_cast<unsigned char>(generator() % 256);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(compression_pipeline_memory, a_decimation_without_work_memory_fails_with_a_
     if (decimate_array(m.get(), 8, 8, 6)) GTEST_SKIP() << "decimate_array no longer needs a large block";
   }
   timage source;
-  fill_random(source, 8);
+  fill_noise(source, 8);
   tHaar_wavelet haar;
   tscripted_messages user;
   const char* const refusal = "Not enough memory to keep 6 of the 64 coefficients: no image made.";

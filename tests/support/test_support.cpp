@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
+
+#include "image/bmp_gray_image.h"
+#include "image/timage.h"
 
 tscripted_messages::tscripted_messages() {
   user_.on_unexpected = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -17,6 +22,16 @@ tscripted_messages::~tscripted_messages() {
 
 std::string testdata_path(const std::string& name) {
   return std::string(KOR_TESTDATA_DIR) + "/" + name;
+}
+
+timage& cached_test_image(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<timage>> cache;
+  auto& slot = cache[name];
+  if (!slot) {
+    slot = std::make_unique<timage>();
+    EXPECT_EQ(read_gray_image(testdata_path(name).c_str(), *slot), 1) << name;
+  }
+  return *slot;
 }
 
 std::string temp_dir() {

@@ -6,6 +6,8 @@
 
 #include "platform/test_answerer.h"
 
+class timage;
+
 // Installs a ttest_answerer for its lifetime. Any unscripted box fails the
 // current test; expectations left unanswered at the end fail it too.
 class tscripted_messages {
@@ -25,6 +27,10 @@ class tscripted_messages {
 
 // Full path of a file in the shared test-image folder.
 std::string testdata_path(const std::string& name);
+
+// The gray image of a shared test picture, read once per test program and
+// kept (a failed read fails the test and leaves the image empty).
+timage& cached_test_image(const std::string& name);
 
 // A fresh, empty temporary folder for this test (removed at exit of the process).
 std::string temp_dir();

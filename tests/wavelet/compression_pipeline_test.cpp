@@ -25,10 +25,10 @@ void fill(timage& image, int rows, int cols, const std::vector<int>& values) {
       image.pixels[i][j] = static_cast<unsigned char>(values[(i - 1) * cols + (j - 1)]);
 }
 
-void fill_random(timage& image, int side, unsigned seed) {
-  std::mt19937 random(seed);
+void fill_noise(timage& image, int side, unsigned seed) {
+  std::mt19937 generator(seed);
   std::vector<int> values(side * side);
-  for (int& v : values) v = static_cast<int>(random() % 256);
+  for (int& v : values) v = static_cast<int>(generator() % 256);
   fill(image, side, side, values);
 }
 
@@ -105,7 +105,7 @@ TEST(compression_pipeline, image_range_starts_at_the_first_pixel) {
 TEST(compression_pipeline, keeping_everything_rebuilds_the_source_up_to_truncation) {
   for (int type : {HAAR_WAVELET, DAUB4_WAVELET, DAUB6_WAVELET}) {
     timage source;
-    fill_random(source, 32, 7 + type);
+    fill_noise(source, 32, 7 + type);
     timage result;
     const auto wavelet = make_wavelet(type);
     tscripted_messages user;
@@ -182,7 +182,7 @@ TEST(compression_pipeline, transform_map_shows_positive_kept_coefficients_black)
 
 TEST(compression_pipeline, transform_map_blackens_at_most_the_kept_share) {
   timage source;
-  fill_random(source, 64, 3);
+  fill_noise(source, 64, 3);
   tscripted_messages user;
   struct tcase { float percent; int most_black; } cases[] = {{50.0f, 2048}, {10.0f, 409}, {0.0f, 0}};
   for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST(compression_pipeline, transform_map_blackens_at_most_the_kept_share) {
 
 TEST(compression_pipeline, settings_choose_wavelet_and_percent) {
   timage source;
-  fill_random(source, 16, 11);
+  fill_noise(source, 16, 11);
   tscripted_messages user;
   user->answer_all(IDOK);
   twavelet_settings settings;
@@ -240,7 +240,7 @@ TEST(compression_pipeline, settings_choose_wavelet_and_percent) {
 
 TEST(compression_pipeline, result_is_replaced_at_the_source_size_and_source_kept) {
   timage source;
-  fill_random(source, 8, 5);
+  fill_noise(source, 8, 5);
   const auto before = pixels_of(source);
   timage result;
   result.allocate_image_struct(3, 5);
@@ -327,9 +327,9 @@ TEST(compression_pipeline, results_equal_transform_decimate_inverse_by_hand) {
   // map can be made of it, the compression needs powers of two.
   for (int side : {100, 64}) {
     timage source;
-    std::mt19937 random(17);
+    std::mt19937 generator(17);
     std::vector<int> values(side * side);
-    for (int& v : values) v = static_cast<int>(random() % 256);
+    for (int& v : values) v = static_cast<int>(generator() % 256);
     fill(source, side, side, values);
     tscripted_messages user;
     user->answer_all(IDOK);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "image/bmp_gray_image.h"
 #include "support/test_support.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/zerotree_decoding.h"
@@ -65,16 +64,6 @@ std::unique_ptr<tdecoded> decode(const std::string& path, int progressive = 0) {
   return out;
 }
 
-timage& test_image(const char* name) {
-  static std::map<std::string, std::unique_ptr<timage>> cache;
-  auto& slot = cache[name];
-  if (!slot) {
-    slot = std::make_unique<timage>();
-    EXPECT_EQ(read_gray_image(testdata_path(name).c_str(), *slot), 1) << name;
-  }
-  return *slot;
-}
-
 // A 16 × 16 picture with edges, a ramp and a bright spot.
 timage& hand_made_image() {
   static timage image(16, 16);
@@ -100,7 +89,7 @@ class zerotree_round_trip : public ::testing::TestWithParam<std::tuple<const cha
 TEST_P(zerotree_round_trip, error_falls_as_planes_grow_and_progressive_ends_the_same) {
   const auto [name, wavelet] = GetParam();
   tscripted_messages user;
-  const timage& source = std::string(name) == "hand" ? hand_made_image() : test_image(name);
+  const timage& source = std::string(name) == "hand" ? hand_made_image() : cached_test_image(name);
   const std::string dir = temp_dir();
 
   const std::string all = dir + "/all.koz";
@@ -164,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(images, zerotree_round_trip,
 TEST(zerotree_encoding, reports_in_order_and_shows_each_pass_when_asked) {
   tscripted_messages user;
   const std::string path = temp_dir() + "/spot.koz";
-  const timage& spot = test_image("spot_16x16_gray8.bmp");
+  const timage& spot = cached_test_image("spot_16x16_gray8.bmp");
   user->expect("Zerotree Encoding", "Transform complete.");
   user->expect("Zerotree Encoding", "Decimation complete.");
   // The spot of gray 254 gives finest Haar details of 254 / 2.
@@ -196,7 +185,7 @@ TEST(zerotree_encoding, reports_in_order_and_shows_each_pass_when_asked) {
 TEST(zerotree_encoding, flat_image_gives_the_header_alone) {
   tscripted_messages user;
   const std::string dir = temp_dir();
-  const timage& flat = test_image("flat_64x64_gray8.bmp");
+  const timage& flat = cached_test_image("flat_64x64_gray8.bmp");
   user->expect("Zerotree Encoding", "Transform complete.");
   user->expect("Zerotree Encoding",
                "Max value:   0.00\r\nThreshold:   0.50\r\nMax Bit Plane: 0\r\nSelected Max Bit Plane: 0");
@@ -228,7 +217,7 @@ TEST(zerotree_encoding, refuses_sides_a_file_cannot_describe_and_writes_no_file)
     std::string message;
   };
   const tcase cases[] = {
-      {test_image("odd_13x7_gray8.bmp"),
+      {cached_test_image("odd_13x7_gray8.bmp"),
        "The image has 7 rows and 13 columns. A zerotree file holds square images only (it records one side), "
        "so no file is written."},
       {twelve,
@@ -286,7 +275,7 @@ TEST(zerotree_encoding, write_error_is_reported_and_the_device_left_alone) {
   user->answer_all(IDOK);
   tzerotree_encoder_state state;
   timage picture;
-  EXPECT_EQ(zerotree_encoding(test_image("camera_512_gray8.bmp"), {}, "/dev/full", picture, state), 0);
+  EXPECT_EQ(zerotree_encoding(cached_test_image("camera_512_gray8.bmp"), {}, "/dev/full", picture, state), 0);
   ASSERT_FALSE(user->shown().empty());
   EXPECT_EQ(user->shown().back().caption, "Zerotree Encoding");
   EXPECT_EQ(user->shown().back().text, "Problem writing file /dev/full.");
@@ -311,7 +300,7 @@ TEST(zerotree_decoding, file_cut_short_keeps_the_image_of_the_complete_passes) {
   tscripted_messages user;
   const std::string dir = temp_dir();
   const std::string all = dir + "/all.koz";
-  const tencoded full = encode(test_image("chelsea_256_gray8.bmp"), all, 1);
+  const tencoded full = encode(cached_test_image("chelsea_256_gray8.bmp"), all, 1);
   ASSERT_EQ(full.result, 1);
   const int planes = total_of(full.bytes);
   const auto every = decode(all, 1);

@@ -13,13 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "image/bmp_gray_image.h"
 #include "image/matrix2d.h"
 #include "image/timage.h"
 #include "support/test_support.h"
@@ -353,25 +351,15 @@ tliteral_decoding literal_decode(const std::string& path, int show_progressive) 
 
 // --- Cases --------------------------------------------------------------------
 
-timage& named_image(const char* name) {
-  static std::map<std::string, std::unique_ptr<timage>> cache;
-  auto& slot = cache[name];
-  if (!slot) {
-    slot = std::make_unique<timage>();
-    EXPECT_EQ(read_gray_image(testdata_path(name).c_str(), *slot), 1) << name;
-  }
-  return *slot;
-}
-
 // Side × side pixels drawn from `levels`, or from 0 … 255 when it is empty
 // (few levels give many equal coefficients, so ties with the thresholds and
 // the decimation bound arise).
-std::unique_ptr<timage> random_image(int side, unsigned seed, std::vector<int> levels) {
+std::unique_ptr<timage> noise_image(int side, unsigned seed, std::vector<int> levels) {
   auto image = std::make_unique<timage>(side, side);
-  std::mt19937 random(seed);
+  std::mt19937 generator(seed);
   for (int i = 1; i <= side; ++i)
     for (int j = 1; j <= side; ++j)
-      image->pixels[i][j] = static_cast<unsigned char>(levels.empty() ? random() % 256 : levels[random() % levels.size()]);
+      image->pixels[i][j] = static_cast<unsigned char>(levels.empty() ? generator() % 256 : levels[generator() % levels.size()]);
   return image;
 }
 
@@ -390,19 +378,19 @@ struct tcase {
 TEST(zerotree_reference, encoder_and_decoder_match_the_literal_coder_to_the_byte_and_pixel) {
   tscripted_messages user;
   user->answer_all(IDOK);
-  static const auto few_levels = random_image(32, 11, {0, 64, 128, 192, 255});
-  static const auto noise = random_image(64, 12, {});
-  static const auto two = random_image(2, 13, {0, 17, 200, 255});
-  static const auto one = random_image(1, 14, {77});
+  static const auto few_levels = noise_image(32, 11, {0, 64, 128, 192, 255});
+  static const auto noise = noise_image(64, 12, {});
+  static const auto two = noise_image(2, 13, {0, 17, 200, 255});
+  static const auto one = noise_image(1, 14, {77});
   const tcase cases[] = {
-      {"camera Haar", &named_image("camera_512_gray8.bmp"), 0, 0.0f, 0, 0, 64},
-      {"camera Daub4 10 %", &named_image("camera_512_gray8.bmp"), 1, 10.0f, 0, 1, 64},
-      {"chelsea Daub6 cap 3", &named_image("chelsea_256_gray8.bmp"), 2, 0.0f, 3, 1, 64},
-      {"chelsea Haar 7.25 % cap 20", &named_image("chelsea_256_gray8.bmp"), 0, 7.25f, 20, 0, 50},
-      {"spot 50 % cap 4", &named_image("spot_16x16_gray8.bmp"), 0, 50.0f, 4, 1, 64},
-      {"gradient Daub4", &named_image("gradient_8x8_gray8.bmp"), 1, 0.0f, 0, 1, 64},
-      {"flat", &named_image("flat_64x64_gray8.bmp"), 0, 0.0f, 0, 1, 64},
-      {"flat Daub6", &named_image("flat_64x64_gray8.bmp"), 2, 0.0f, 0, 1, 64},
+      {"camera Haar", &cached_test_image("camera_512_gray8.bmp"), 0, 0.0f, 0, 0, 64},
+      {"camera Daub4 10 %", &cached_test_image("camera_512_gray8.bmp"), 1, 10.0f, 0, 1, 64},
+      {"chelsea Daub6 cap 3", &cached_test_image("chelsea_256_gray8.bmp"), 2, 0.0f, 3, 1, 64},
+      {"chelsea Haar 7.25 % cap 20", &cached_test_image("chelsea_256_gray8.bmp"), 0, 7.25f, 20, 0, 50},
+      {"spot 50 % cap 4", &cached_test_image("spot_16x16_gray8.bmp"), 0, 50.0f, 4, 1, 64},
+      {"gradient Daub4", &cached_test_image("gradient_8x8_gray8.bmp"), 1, 0.0f, 0, 1, 64},
+      {"flat", &cached_test_image("flat_64x64_gray8.bmp"), 0, 0.0f, 0, 1, 64},
+      {"flat Daub6", &cached_test_image("flat_64x64_gray8.bmp"), 2, 0.0f, 0, 1, 64},
       {"few levels Haar", few_levels.get(), 0, 0.0f, 0, 1, 64},
       {"few levels Daub4 30 %", few_levels.get(), 1, 30.0f, 0, 1, 100},
       {"noise Daub6 1 %", noise.get(), 2, 1.0f, 0, 0, 64},
@@ -468,7 +456,7 @@ TEST(zerotree_reference, decoder_reads_any_symbol_stream_as_the_literal_reader_d
   // header that no pass runs out.
   tscripted_messages user;
   user->answer_all(IDOK);
-  std::mt19937 random(21);
+  std::mt19937 generator(21);
   const std::string path = temp_dir() + "/random.koz";
   struct tstream_case {
     std::int16_t wavelet;
@@ -492,9 +480,9 @@ TEST(zerotree_reference, decoder_reads_any_symbol_stream_as_the_literal_reader_d
       for (int k = 0; k < (c.side * c.side * std::max(c.top_plane + 1, 1)) / 4 + 16; ++k) {
         unsigned byte = 0;
         for (int s = 0; s < 4; ++s) {
-          unsigned code = random() % 4;
-          if (skew == 1 && random() % 4 != 0) code = 0;
-          if (skew == 2 && random() % 4 != 0) code = 1 + random() % 2;
+          unsigned code = generator() % 4;
+          if (skew == 1 && generator() % 4 != 0) code = 0;
+          if (skew == 2 && generator() % 4 != 0) code = 1 + generator() % 2;
           byte |= code << (2 * s);
         }
         bytes.push_back(static_cast<std::uint8_t>(byte));
