@@ -68,10 +68,12 @@ TEST(bmp_gray_image, distinct_gray_values_match_the_test_image_notes) {
     for (const auto& row : g) values.insert(row.begin(), row.end());
     return values;
   };
+  // The largest value, or -1 when nothing was read (a missing file has failed already).
+  const auto largest = [](const std::set<int>& values) { return values.empty() ? -1 : *values.rbegin(); };
   EXPECT_EQ(distinct(converted("gradient_8x8_gray8.bmp")).size(), 64u);
-  EXPECT_EQ(*distinct(converted("gradient_8x8_gray8.bmp")).rbegin(), 251);
+  EXPECT_EQ(largest(distinct(converted("gradient_8x8_gray8.bmp"))), 251);
   EXPECT_EQ(distinct(converted("odd_13x7_gray8.bmp")).size(), 90u);
-  EXPECT_EQ(*distinct(converted("odd_13x7_gray8.bmp")).rbegin(), 107);
+  EXPECT_EQ(largest(distinct(converted("odd_13x7_gray8.bmp"))), 107);
   EXPECT_EQ(distinct(converted("odd_13x7_color4.bmp")),
             (std::set<int>{0, 14, 28, 38, 52, 75, 76, 89, 104, 113, 127, 150, 178, 191, 226, 254}));
 }

@@ -21,7 +21,9 @@ tscripted_messages::~tscripted_messages() {
 }
 
 std::string testdata_path(const std::string& name) {
-  return std::string(KOR_TESTDATA_DIR) + "/" + name;
+  std::string path = std::string(KOR_TESTDATA_DIR) + "/" + name;
+  if (!std::filesystem::is_regular_file(path)) ADD_FAILURE() << "test data file missing: " << path;
+  return path;
 }
 
 timage& cached_test_image(const std::string& name) {

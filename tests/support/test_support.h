@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by every test: the scripted message-box user and the path of
-// the shared test images.
+// the test images.
 
 #include <string>
 
@@ -25,7 +25,8 @@ class tscripted_messages {
   tmessage_answerer* previous_;
 };
 
-// Full path of a file in the shared test-image folder.
+// Full path of a file in the repository's test-image folder (tests/data); a
+// missing file fails the current test with its name.
 std::string testdata_path(const std::string& name);
 
 // The gray image of a shared test picture, read once per test program and
