@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
   qt6-base-dev fonts-dejavu-core
+  libpng-dev
   xvfb xdotool x11-apps imagemagick
 )
 missing=()

@@ -7,7 +7,7 @@
 #include "app/cli_report.h"
 #include "app/cli_zerotree.h"
 #include "image/bmp_info.h"
-#include "image/bmp_reader.h"
+#include "image/picture_reader.h"
 #include "image/timage.h"
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/wavelet_settings.h"
@@ -84,7 +84,7 @@ int info_command(const tkor_request& request) {
     return 1;
   }
   tbmp_file bmp;
-  if (!read_bmp_file(name, bmp)) return 0;
+  if (!read_picture_file(name, bmp)) return 0;
   tstdout_report report;
   return show_bmp_info(name, bmp.header.width, bmp.header.height, bmp.header.image_size);
 }

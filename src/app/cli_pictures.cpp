@@ -5,13 +5,13 @@
 #include "app/cli_zerotree.h"
 #include "image/bmp_gray_image.h"
 #include "image/bmp_matrix_limit.h"
-#include "image/bmp_reader.h"
+#include "image/picture_reader.h"
 #include "image/bmp_writer.h"
 #include "image/timage.h"
 
 int read_pipeline_picture(const std::string& path, timage& image) {
   tbmp_file bmp;
-  if (!read_bmp_file(path.c_str(), bmp)) return 0;
+  if (!read_picture_file(path.c_str(), bmp)) return 0;
   if (!check_bmp_fits_matrix(bmp.header.width, bmp.header.height)) return 0;
   return bmp_to_gray_image(bmp, image);
 }
