@@ -23,11 +23,14 @@ unsigned char transform_map_pixel(float coefficient);
 // Transforms `source` with `wavelet`, keeps `compression_percent` per cent of
 // the coefficients, transforms back and writes the reconstruction into
 // `result` (reallocated to the source size). Reports the image range, the
-// times and the coefficient ranges in three information boxes. 1 on success;
-// 0 when the source is empty (no message: the caller fills it first), when a
-// side is not a power of two (a "Compress" message, before anything is
-// computed or `result` touched: the inverse would not undo the transform), or
-// when an allocation failed (after the allocator's message, or "Not enough
+// times and the coefficient ranges in three information boxes. A side that
+// is not a power of two is first extended by mirror reflection to the
+// enclosing power of two (mirror_extension.h), the pipeline runs on the
+// extension (the reports and the percent are of its coefficients) and the
+// result is cropped back; power-of-two sides run unextended. 1 on success;
+// 0 when the source is empty (no message: the caller fills it first), when
+// the extension does not fit a float matrix (a "Compress" message, before
+// anything is computed or `result` touched), or when an allocation failed (after the allocator's message, or "Not enough
 // memory to keep …" when decimation cannot get its work list); `result` may
 // then be empty or hold undefined pixels.
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,

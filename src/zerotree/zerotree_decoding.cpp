@@ -5,12 +5,14 @@
 #include "dialogs/file_openers.h"
 #include "dialogs/message_box.h"
 #include "image/matrix2d.h"
+#include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_symbols.h"
+#include "zerotree/koz_trailer.h"
 #include "zerotree/zerotree_pass.h"
 
 namespace {
@@ -123,8 +125,30 @@ int zerotree_decode_stream(FILE* file, const char* file_name, int show_progressi
   state.bit_plane_total = header.bit_plane_total;
   if (!report_koz_header(header)) return 0;
   std::unique_ptr<twavelet> wavelet = make_wavelet(header.wavelet_type);
-  tdecoder_run run(file, file_name, header, *wavelet, show_progressive, result_image, state, show);
-  return run.run();
+
+  // The passes rebuild the coded square; what is shown and kept is cropped
+  // to the size the trailer gives. The end of the file is looked at first
+  // so that every pass shown is cropped; the trailer counts only where the
+  // symbols end, which is known after the passes.
+  tkoz_trailer expected;
+  const bool peeked = peek_koz_trailer(file, header.rows, expected);
+  const auto crop_of = [&](const timage& square, const tkoz_trailer* size, timage& out) {
+    return size ? crop_image(square, size->rows, size->cols, out)
+                : crop_image(square, square.rows, square.cols, out);
+  };
+  timage square;
+  timage shown;
+  tzerotree_display crop_and_show;
+  if (show) {
+    crop_and_show = [&](const timage& image, int bit_plane, int bit_plane_total) {
+      if (crop_of(image, peeked ? &expected : nullptr, shown)) show(shown, bit_plane, bit_plane_total);
+    };
+  }
+  tdecoder_run run(file, file_name, header, *wavelet, show_progressive, square, state, crop_and_show);
+  if (!run.run()) return 0;
+  tkoz_trailer trailer;
+  const bool sized = state.data_ended_in_pass == 0 && read_koz_trailer(file, header.rows, trailer);
+  return crop_of(square, sized ? &trailer : nullptr, result_image);
 }
 
 int zerotree_decode_file(const char* file_name, int show_progressive, timage& result_image,

@@ -10,12 +10,14 @@
 #include "dialogs/file_openers.h"
 #include "dialogs/message_box.h"
 #include "image/matrix2d.h"
+#include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/koz_symbols.h"
+#include "zerotree/koz_trailer.h"
 #include "zerotree/zerotree_pass.h"
 
 namespace {
@@ -67,31 +69,19 @@ class toutput_file {
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
                       const char* file_name, timage& result_image, tzerotree_encoder_state& state,
                       const tzerotree_encoder_hooks& hooks) {
-  const int rows = source.rows;
-  const int cols = source.cols;
-  if (rows <= 0 || cols <= 0) {
+  if (source.rows <= 0 || source.cols <= 0) {
     message_puts(1, caption, "There is no image to encode.");
     return 0;
   }
-  if (rows != cols) {
-    message_printf(1, caption,
-                   "The image has %d rows and %d columns. A zerotree file holds square images only "
-                   "(it records one side), so no file is written.",
-                   rows, cols);
-    return 0;
-  }
-  if ((rows & (rows - 1)) != 0) {
-    // On any other side the scans cover only the largest power-of-two square
-    // of the array, a later orientation's marking rewrites cells an earlier
-    // scan has coded (so the residuals no longer match what was sent), and
-    // the inverse pyramid never runs at the full side: the file would decode
-    // to a wrong picture.
-    message_printf(1, caption,
-                   "The image has %d rows and columns. A zerotree file holds images whose side is a "
-                   "power of two only, so no file is written.",
-                   rows);
-    return 0;
-  }
+  // The scans tile a power-of-two square and the file records one side:
+  // any other image is coded as its mirror extension to the enclosing
+  // square, and the file ends with a trailer giving the image's own size.
+  const bool extend = source.rows != source.cols || !is_power_of_two(source.rows);
+  timage extended;
+  if (extend && !extend_to_power_of_two(source, true, caption, extended)) return 0;
+  const timage& square = extend ? extended : source;
+  const int rows = square.rows;
+  const int cols = square.cols;
 
   // A negative cap would put a negative plane total in the header of a file
   // that holds one pass.
@@ -109,7 +99,7 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
   if (!matrix) return 0;
   float** x = matrix.get();
   for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= cols; ++j) x[i][j] = source.pixels[i][j];
+    for (int j = 1; j <= cols; ++j) x[i][j] = square.pixels[i][j];
 
   std::unique_ptr<twavelet> wavelet = make_wavelet(settings.wavelet_type);
   twavelet_2d_array transform(x, wavelet.get(), rows, cols);
@@ -170,6 +160,7 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
     if (state.bit_plane >= state.bit_plane_total) break;
   }
   writer.flush();
+  if (extend) write_koz_trailer(file.get(), tkoz_trailer{source.rows, source.cols});
 
   if (!file.close()) {
     message_printf(1, caption, "Problem writing file %s.", file_name);
