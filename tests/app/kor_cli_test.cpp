@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -402,13 +403,28 @@ TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
   EXPECT_EQ(plain.err.find("Decimation complete."), std::string::npos) << plain.err;
 }
 
-TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_them) {
+TEST_F(kor_cli, compresses_and_encodes_any_size_at_its_own_size) {
   const std::string in = testdata_path("coffee_320x240_color8.bmp");
   const auto run = run_kor({"compress", in, path("c.bmp"), "--percent", "100"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Compress: The image has 240 rows and 320 columns."), std::string::npos)
-      << run.err;
-  EXPECT_FALSE(fs::exists(path("c.bmp")));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto compressed = read_gray_bmp(path("c.bmp"));
+  ASSERT_TRUE(compressed.valid) << compressed.problem;
+  EXPECT_EQ(compressed.width, 320);
+  EXPECT_EQ(compressed.height, 240);
+  const auto compared = run_kor({"compare", in, path("c.bmp")});
+  ASSERT_EQ(compared.exit_code, 0) << compared.err;
+  EXPECT_GE(psnr_of(compared.out), 45.0);
+
+  ASSERT_EQ(run_kor({"encode", in, path("c.koz")}).exit_code, 0);
+  ASSERT_EQ(run_kor({"decode", path("c.koz"), path("d.bmp")}).exit_code, 0);
+  const auto decoded = read_gray_bmp(path("d.bmp"));
+  ASSERT_TRUE(decoded.valid) << decoded.problem;
+  EXPECT_EQ(decoded.width, 320);
+  EXPECT_EQ(decoded.height, 240);
+  const auto by_koz = run_kor({"compare", in, path("c.koz")});
+  ASSERT_EQ(by_koz.exit_code, 0) << by_koz.err;
+  EXPECT_GE(psnr_of(by_koz.out), 45.0);
+
   const auto map = run_kor({"tmap", in, path("t.bmp")});
   ASSERT_EQ(map.exit_code, 0) << map.err;
   const auto picture = read_gray_bmp(path("t.bmp"));
@@ -417,11 +433,25 @@ TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_
   EXPECT_EQ(picture.height, 240);
 }
 
-TEST_F(kor_cli, encode_refuses_a_picture_that_is_not_square) {
-  const auto run = run_kor({"encode", testdata_path("coffee_320x240_color8.bmp"), path("c.koz")});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("240 rows and 320 columns"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(path("c.koz")));
+// A PNG and a 24-bit BMP of the palette picture (made by convert) open in
+// every command that reads a picture and give its gray image.
+TEST_F(kor_cli, reads_png_and_true_colour_bmp_inputs) {
+  const std::string in = testdata_path("odd_13x7_color4.bmp");
+  ASSERT_EQ(std::system(("convert '" + in + "' '" + path("o.png") + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("convert '" + in + "' -type truecolor 'BMP3:" + path("o24.bmp") + "'").c_str()), 0);
+  ASSERT_EQ(run_kor({"gray", in, path("g.bmp")}).exit_code, 0);
+  for (const char* copy : {"o.png", "o24.bmp"}) {
+    SCOPED_TRACE(copy);
+    ASSERT_EQ(run_kor({"gray", path(copy), path("gc.bmp")}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path("gc.bmp")), file_bytes(path("g.bmp")));
+    const auto info = run_kor({"info", path(copy)});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_NE(info.out.find("Width: 13"), std::string::npos) << info.out;
+    EXPECT_EQ(run_kor({"encode", path(copy), path("o.koz")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compress", path(copy), path("oc.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"tmap", path(copy), path("ot.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compare", path(copy), path("g.bmp")}).exit_code, 0);
+  }
 }
 
 TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
