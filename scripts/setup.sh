@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
   libpng-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb openbox xdotool x11-apps x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

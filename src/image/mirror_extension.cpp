@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/bmp_matrix_limit.h"
 #include "image/timage.h"
 

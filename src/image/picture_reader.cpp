@@ -1,6 +1,6 @@
 #include "image/picture_reader.h"
 
-#include "dialogs/file_openers.h"
+#include "messages/file_openers.h"
 #include "image/bmp_reader.h"
 #include "image/file_bytes.h"
 #include "image/png_reader.h"

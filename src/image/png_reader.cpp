@@ -22,8 +22,8 @@
 #include <cstring>
 #include <new>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/file_bytes.h"
 #include "image/gray_ramp.h"
 
