@@ -42,7 +42,6 @@ constexpr const char* kcaption = "Read BMP";
 // stay inside int. Nothing smaller is needed: uncompressed rows have to be
 // in the file, so its own size bounds what a picture costs.
 constexpr std::int32_t kmax_bmp_side = std::numeric_limits<std::int32_t>::max() - 1;
-constexpr unsigned kmax_palette_bits = 8;
 constexpr std::uint32_t kcore_header_bytes = 12;
 constexpr std::uint32_t kv2_header_bytes = 52;   // 40 + red, green, blue masks
 constexpr std::uint32_t kv3_header_bytes = 56;   // + alpha mask
