@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 

@@ -1,11 +1,11 @@
 #include "windows/tmdi_graph_window.h"
 
 #include "dialogs/data_list_dialog.h"
-#include "dialogs/message_box.h"
-#include "framework/object_list.h"
+#include "framework/commands.h"
+#include "messages/message_box.h"
+#include "messages/object_list.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
-#include "windows/window_commands.h"
 
 namespace {
 

@@ -208,7 +208,7 @@ TEST_F(graph_window, graph_setup_ok_invalidates_and_cancel_keeps_the_edits) {
   // OK invalidated the window: the kept picture is back.
   const RECT& p = window->graph_window.plot_rect;
   EXPECT_EQ(screen_pixel(hwnd, p.left + 2, p.top + 2), red);
-  EXPECT_EQ(static_cast<ttyped_data_obj*>(window->item_collection->at(2))->display_str,
+  EXPECT_EQ(static_cast<ttyped_data_obj*>(static_cast<teditable_line*>(window->item_collection->at(2)))->display_str,
             std::string("X Max:   3.0000"));
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/window_kinds.h"
+#include "framework/commands.h"
 #include "framework/mdi_frame_window.h"
 #include "framework/mdi_manager.h"
 #include "framework/mdi_types.h"
-#include "framework/object_list.h"
 #include "gui/gui_fixture.h"
+#include "messages/object_list.h"
 #include "platform/gdi_guard.h"
 #include "platform/headless.h"
 #include "platform/win_gdi.h"
@@ -95,7 +95,7 @@ class twindow_test : public tgui_test {
   twindow_class* child_object(std::size_t index, HWND hwnd) {
     unsigned int position = 0;
     child_window_struct* record = managers.at(index)->get_child_window(hwnd, &position);
-    return record == nullptr ? nullptr : dynamic_cast<twindow_class*>(record->window);
+    return record == nullptr ? nullptr : dynamic_cast<twindow_class*>(record->window.get());
   }
   // Invalidates the whole client area and lets the paint happen.
   static void repaint(HWND window) {
