@@ -20,6 +20,10 @@
 #include "platform/gdi_guard.h"
 #include "platform/headless.h"
 #include "platform/win_gdi.h"
+#include "../app/kor_runner.h"
+#include "image/bmp_gray_image.h"
+#include "image/timage.h"
+#include "support/test_support.h"
 
 class twindow_test : public tgui_test {
  protected:
@@ -97,6 +101,48 @@ class twindow_test : public tgui_test {
     child_window_struct* record = managers.at(index)->get_child_window(hwnd, &position);
     return record == nullptr ? nullptr : dynamic_cast<twindow_class*>(record->window.get());
   }
+  // Opens a new window with the command `id`, the user typing `path` into
+  // its file dialog; the new window (null when it went away again).
+  HWND open_window(UINT id, const std::string& path) {
+    user.expect_open_file(path);
+    const int before = client_children();
+    command(id);
+    return client_children() > before ? active() : nullptr;
+  }
+  // Gives `window` a client area of width x height.
+  static void size_client(HWND window, int width, int height) {
+    RECT outer{}, inner{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &inner);
+    MoveWindow(window, 0, 0, width + (outer.right - outer.left) - inner.right,
+               height + (outer.bottom - outer.top) - inner.bottom, TRUE);
+    pump_messages();
+  }
+  // The picture `kor` writes with these arguments (input first, the output
+  // file is added), as levels.
+  static void kor_picture(const std::vector<std::string>& arguments, timage& levels) {
+    std::vector<std::string> all{arguments[0], testdata_path(arguments[1]), temp_dir() + "/kor_out.bmp"};
+    all.insert(all.end(), arguments.begin() + 2, arguments.end());
+    const tkor_run run = run_kor(all);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(read_gray_levels_or_convert(all[2].c_str(), levels), 1);
+  }
+  // Every pixel of `dc` from (x, y) on shows the levels of `image` in gray;
+  // the first mismatch is reported.
+  static ::testing::AssertionResult shows_levels(HDC dc, int x, int y, const timage& image) {
+    for (int i = 1; i <= image.rows; ++i) {
+      for (int j = 1; j <= image.cols; ++j) {
+        const unsigned v = image.pixels[i][j];
+        const COLORREF seen = GetPixel(dc, x + j - 1, y + i - 1);
+        if (seen != RGB(v, v, v)) {
+          return ::testing::AssertionFailure() << "pixel (" << i << ", " << j << ") shows " << std::hex << seen
+                                               << " for level " << std::dec << v;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // Invalidates the whole client area and lets the paint happen.
   static void repaint(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
