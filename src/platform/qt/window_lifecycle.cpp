@@ -35,8 +35,13 @@ void build_widgets(HWND window, const tcreate_request& request) {
       int height = request.height == CW_USEDEFAULT ? GetSystemMetrics(SM_CYSCREEN) * 3 / 4 : request.height;
       int x = request.x == CW_USEDEFAULT ? 0 : request.x;
       int y = request.y == CW_USEDEFAULT ? 0 : request.y;
-      top->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+      // The size and position given are the frame's: fit_frame places the
+      // client widget inside it.
       record.outer_wanted = QSize(std::max(width, 1), std::max(height, 1));
+      record.origin_wanted = QPoint(x, y);
+      record.origin_chosen = true;
+      top->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+      fit_frame(window);
       break;
     }
     case twindow_kind::mdi_client: {
@@ -189,6 +194,7 @@ HWND create_window(const tcreate_request& request) {
   if (request.kind == twindow_kind::mdi_child) return window;  // the client shows it
   if ((request.style & WS_VISIBLE) != 0 && record.outer) {
     record.visible = true;
+    record.shown_once = true;
     record.outer->show();
     fit_frame(window);
   }
