@@ -50,15 +50,8 @@ BOOL put_gray_image(HDC dc, int x, int y, const timage& image) {
     const BYTE level = static_cast<BYTE>(i);
     table[i] = RGBQUAD{level, level, level, 0};
   }
-  tgdi_object bitmap(CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits.data(), info, DIB_RGB_COLORS));
-  if (!bitmap) return FALSE;
-  HDC source = CreateCompatibleDC(dc);
-  if (source == nullptr) return FALSE;
-  BOOL drawn = FALSE;
-  {
-    tselect_guard select(source, bitmap.get());
-    if (select.selected()) drawn = BitBlt(dc, x, y, image.cols, image.rows, source, 0, 0, SRCCOPY);
-  }
-  DeleteDC(source);
-  return drawn;
+  return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(image.cols), static_cast<DWORD>(image.rows), 0, 0, 0,
+                           static_cast<UINT>(image.rows), bits.data(), info, DIB_RGB_COLORS) != 0
+             ? TRUE
+             : FALSE;
 }
