@@ -337,7 +337,9 @@ int timg_window::show_bitmap_image(HDC dc, HBITMAP bitmap, const tlogical_palett
     BITMAP info{};
     if (GetObject(bitmap, sizeof info, &info) == 0) message_puts(4, show_caption, "GetObject failed.");
     const RECT& p = graph_window.plot_rect;
-    if (stretch == 1) {
+    if (!select_bitmap.selected()) {
+      // Nothing to copy from: the context holds no picture of ours.
+    } else if (stretch == 1) {
       if (!StretchBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, memory, 0, 0, info.bmWidth,
                       info.bmHeight, SRCCOPY)) {
         message_puts(4, show_caption, "StretchBlt failed.");

@@ -107,6 +107,9 @@ int tmdi_graph_window::save_image_to_bitmap() {
   }
   HGDIOBJ old = SelectObject(memory_dc, hbitmap);
   if (old == nullptr) {
+    // Never selected, so nothing would release it later.
+    DeleteObject(hbitmap);
+    hbitmap = nullptr;
     message_puts(4, save_caption, "Problem with SelectObject.");
     return 0;
   }

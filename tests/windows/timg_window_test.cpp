@@ -247,3 +247,120 @@ TEST_F(image_window, a_path_longer_than_eighty_characters_stays_whole) {
   EXPECT_EQ(caption_of(hwnd), path);
   EXPECT_EQ(object(hwnd)->bmp_width, 13);
 }
+
+TEST_F(image_window, each_gdi_failure_is_told_the_window_goes_on_and_nothing_leaks) {
+  HWND hwnd = open_window(CM_OPEN_IMAGE, testdata_path("odd_13x7_color4.bmp"));
+  ASSERT_NE(hwnd, nullptr);
+  timg_window* w = object(hwnd);
+  command(CM_RUN);
+  ASSERT_NE(w->hbitmap, nullptr);
+  enum class tact { run, screen, paint, paint_stretched };
+  struct tcase {
+    tact act;
+    const char* function;
+    int skip;
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {tact::run, "CreatePalette", 0, "imgwin", "CreatePalette failed!"},
+      {tact::run, "SelectPalette", 0, "imgwin", "SelectPalette failed!"},
+      {tact::run, "CreateCompatibleDC", 0, "imgwin", "Memory DC failed!"},
+      {tact::run, "CreateCompatibleBitmap", 0, "imgwin", "Problem creating hbitmap."},
+      {tact::run, "SelectObject", 0, "imgwin", "Problem with SelectObject."},
+      {tact::run, "SetDIBitsToDevice", 1, "imgwin", "Problem drawing the gray image."},
+      {tact::screen, "CreateCompatibleDC", 0, "timg_window::get_bitmap_from_screen", "Memory DC failed!"},
+      {tact::screen, "CreateCompatibleBitmap", 0, "timg_window::get_bitmap_from_screen", "Problem creating hbitmap."},
+      {tact::screen, "SelectObject", 0, "timg_window::get_bitmap_from_screen", "Problem with SelectObject."},
+      {tact::screen, "StretchBlt", 0, "timg_window::get_bitmap_from_screen", "Problem with StretchBlt."},
+      {tact::paint, "CreatePalette", 0, "imgwin:show_bitmap_image", "CreatePalette failed."},
+      {tact::paint, "SelectPalette", 0, "imgwin:show_bitmap_image", "SelectPalette failed."},
+      {tact::paint, "CreateCompatibleDC", 0, "imgwin:show_bitmap_image", "Memory DC failed!"},
+      {tact::paint, "SelectObject", 0, "imgwin:show_bitmap_image", "SelectObject failed."},
+      {tact::paint, "BitBlt", 0, "imgwin:show_bitmap_image", "BitBlt failed."},
+      {tact::paint_stretched, "StretchBlt", 0, "imgwin:show_bitmap_image", "StretchBlt failed."},
+  };
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.function << ": " << c.text);
+    pump_messages();
+    const tlive_objects before = live_objects();
+    user.boxes().expect(c.caption, c.text);
+    HDC dc = c.act == tact::paint || c.act == tact::paint_stretched ? GetDC(hwnd) : nullptr;
+    w->stretch = c.act == tact::paint_stretched ? 1 : 0;
+    if (c.act == tact::screen) {
+      ASSERT_EQ(graph_setup(&w->graph_window), 1);
+    }
+    fail_next_call(c.function, c.skip);
+    switch (c.act) {
+      case tact::run: w->OnRun(); break;
+      case tact::screen: EXPECT_EQ(w->get_bitmap_from_screen(10, 10, 13, 7), 0); break;
+      case tact::paint:
+      case tact::paint_stretched: w->show_bitmap_image(dc, w->hbitmap, w->gray_palette); break;
+    }
+    clear_injected_failures();
+    EXPECT_EQ(user.boxes().pending(), 0u);
+    if (dc != nullptr) ReleaseDC(hwnd, dc);
+    release_dc(&w->graph_window);
+    w->stretch = 0;
+    // The window goes on working and holds what it held before.
+    EXPECT_EQ(w->OnRun(), 1);
+    ASSERT_NE(w->hbitmap, nullptr);
+    const tlive_objects after = live_objects();
+    EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+    EXPECT_EQ(after.device_contexts, before.device_contexts);
+  }
+
+  // Nothing to show or nothing to show it with.
+  HDC dc = GetDC(hwnd);
+  user.boxes().expect("show_bitmap_image", "h_bitmap is null.");
+  EXPECT_EQ(w->show_bitmap_image(dc, nullptr, w->gray_palette), 0);
+  user.boxes().expect("show_bitmap_image", "p_palette is null.");
+  EXPECT_EQ(w->show_bitmap_image(dc, w->hbitmap, tlogical_palette()), 0);
+  ReleaseDC(hwnd, dc);
+  // Asked for a copy with no context held: it takes one and says so.
+  user.boxes().expect("imgwin", "Set DC failed\r\nin get_bitmap_from_screen.");
+  EXPECT_EQ(w->get_bitmap_from_screen(0, 0, 13, 7), 0);
+  EXPECT_EQ(user.boxes().shown().back().style, unsigned(MB_OKCANCEL | MB_ICONASTERISK));
+  EXPECT_NE(w->graph_window.hdc, nullptr);
+  EXPECT_EQ(w->get_bitmap_from_screen(0, 0, 13, 7), 1);
+  EXPECT_EQ(w->graph_window.hdc, nullptr);
+}
+
+TEST_F(image_window, a_bmp_the_platform_refuses_leaves_the_window_open_and_closing_leaves_nothing) {
+  struct tcase {
+    const char* function;
+    int skip;
+    const char* text;
+    bool sizes_known;
+  } cases[] = {
+      {"CreatePalette", 0, "Problem creating BMP palette.", true},
+      {"GetDC", 1, "Window DC not available.", true},
+      {"CreateDIBitmap", 0, "Bitmap failed", true},
+  };
+  pump_messages();
+  const tlive_objects before = live_objects();
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(c.text);
+    user.boxes().expect("Read BMP", c.text);
+    fail_next_call(c.function, c.skip);
+    HWND hwnd = open_window(CM_OPEN_IMAGE, testdata_path("coffee_320x240_color8.bmp"));
+    clear_injected_failures();
+    ASSERT_NE(hwnd, nullptr);
+    timg_window* w = object(hwnd);
+    EXPECT_EQ(w->bmp_bitmap, nullptr);
+    EXPECT_EQ(w->bmp_width, 320);
+    // The gray image comes from the file all the same.
+    command(CM_RUN);
+    timage expected;
+    kor_picture({"gray", "coffee_320x240_color8.bmp"}, expected);
+    HDC dc = GetDC(hwnd);
+    EXPECT_TRUE(shows_levels(dc, w->graph_window.plot_rect.left, w->graph_window.plot_rect.top, expected));
+    ReleaseDC(hwnd, dc);
+    click_close_box(hwnd);
+    pump_messages();
+    ASSERT_FALSE(IsWindow(hwnd));
+    const tlive_objects after = live_objects();
+    EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+    EXPECT_EQ(after.device_contexts, before.device_contexts);
+    EXPECT_EQ(after.windows, before.windows);
+  }
+}

@@ -85,6 +85,21 @@ class graph_window : public twindow_test {
     ReleaseDC(hwnd, dc);
   }
 
+  // The clipboard gives back what it held, so that counts see only our objects.
+  static void empty_clipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  // Closes the window the fixture opened, agreeing to the question.
+  void close_test_window() {
+    user.boxes().expect("Graph Test", "OK to close window?", IDOK);
+    click_close_box(hwnd);
+    pump_messages();
+    ASSERT_FALSE(IsWindow(hwnd));
+    window = nullptr;
+  }
+
   HWND hwnd = nullptr;
   tgraph_test_window* window = nullptr;
 };
@@ -223,4 +238,97 @@ TEST_F(graph_window, print_is_answered_and_closing_asks_first) {
   pump_messages();
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(managers[0]->child_list->get_count(), 0u);
+}
+
+TEST_F(graph_window, two_drawings_keep_one_picture_and_closing_leaves_nothing) {
+  close_test_window();
+  empty_clipboard();
+  const tlive_objects before = live_objects();
+  command(CM_OPEN_GRAPH_TEST);
+  hwnd = active();
+  window = child_object<tgraph_test_window>(0, hwnd);
+  ASSERT_NE(window, nullptr);
+  const tlive_objects opened = live_objects();
+  EXPECT_EQ(opened.device_contexts, before.device_contexts + 1);  // memory_dc
+
+  ASSERT_EQ(window->draw(), 1);
+  const tlive_objects once = live_objects();
+  EXPECT_EQ(once.gdi_objects, opened.gdi_objects + 1);  // the picture
+  EXPECT_EQ(once.device_contexts, opened.device_contexts);
+  ASSERT_EQ(window->draw(), 1);
+  repaint(hwnd);
+  command(CM_COPY_TO_CLIPBOARD);  // the clipboard owns its copy: count it apart
+  const tlive_objects twice = live_objects();
+  EXPECT_EQ(twice.gdi_objects, once.gdi_objects + 1);
+  EXPECT_EQ(twice.device_contexts, once.device_contexts);
+
+  close_test_window();
+  const tlive_objects closed = live_objects();
+  EXPECT_EQ(closed.gdi_objects, before.gdi_objects + 1);  // only the clipboard's bitmap
+  EXPECT_EQ(closed.device_contexts, before.device_contexts);
+  EXPECT_EQ(closed.windows, before.windows);
+}
+
+TEST_F(graph_window, each_gdi_failure_is_told_and_leaks_nothing) {
+  struct tcase {
+    const char* function;
+    int skip;
+    bool copy;  // OnCopyToClipboard, else a drawing pass
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {"CreateCompatibleBitmap", 0, false, "tmdi_graph_window::save_image_to_bitmap", "Problem creating hbitmap."},
+      {"SelectObject", 0, false, "tmdi_graph_window::save_image_to_bitmap", "Problem with SelectObject."},
+      {"StretchBlt", 0, false, "tmdi_graph_window::save_image_to_bitmap", "Problem with StretchBlt."},
+      {"GetDC", 0, false, "UWGRSET", "Problem getting DC for this window!"},
+      {"GetDC", 0, true, "tmdi_graph_window", "Problem creating window_dc."},
+      {"CreateCompatibleDC", 0, true, "tmdi_graph_window", "Problem creating clipboard_dc."},
+      {"CreateCompatibleBitmap", 0, true, "tmdi_graph_window", "Problem creating hclipboard_bitmap."},
+      {"SelectObject", 0, true, "tmdi_graph_window", "Problem with clipboard SelectObject."},
+      {"StretchBlt", 0, true, "tmdi_graph_window", "Problem with clipboard StretchBlt."},
+  };
+  ASSERT_EQ(window->draw(), 1);  // a picture to keep or lose
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.function << ": " << c.text);
+    empty_clipboard();
+    const tlive_objects before = live_objects();
+    user.boxes().expect(c.caption, c.text);
+    fail_next_call(c.function, c.skip);
+    EXPECT_EQ(c.copy ? window->OnCopyToClipboard() : window->draw(), 0);
+    clear_injected_failures();
+    const std::size_t shown = user.boxes().shown().size();
+    ASSERT_GE(shown, 1u);
+    EXPECT_EQ(user.boxes().shown()[shown - 1].style, unsigned(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    // A failed save keeps the context for the window to release.
+    release_dc(&window->graph_window);
+    ASSERT_EQ(window->draw(), 1);  // and the window goes on working
+    const tlive_objects after = live_objects();
+    EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+    EXPECT_EQ(after.device_contexts, before.device_contexts);
+  }
+  empty_clipboard();  // fails when a failing copy left the clipboard open
+}
+
+TEST_F(graph_window, without_contexts_saving_says_which_is_missing) {
+  user.boxes().expect("tmdi_graph_window::save_image_to_bitmap", "Window DC not available.");
+  EXPECT_EQ(window->save_image_to_bitmap(), 0);
+  ASSERT_EQ(graph_setup(&window->graph_window), 1);
+  HDC memory = window->memory_dc;
+  window->memory_dc = nullptr;
+  user.boxes().expect("tmdi_graph_window::save_image_to_bitmap", "Memory DC not available.");
+  EXPECT_EQ(window->save_image_to_bitmap(), 0);
+  window->memory_dc = memory;
+  EXPECT_EQ(window->save_image_to_bitmap(), 1);
+
+  // A window whose memory context cannot be made goes away again.
+  close_test_window();
+  const tlive_objects before = live_objects();
+  user.boxes().expect("tmdi_graph_window", "Problem creating memory_dc.");
+  fail_next_call("CreateCompatibleDC");
+  command(CM_OPEN_GRAPH_TEST);
+  clear_injected_failures();
+  EXPECT_EQ(client_children(), 0);
+  EXPECT_EQ(managers[0]->child_list->get_count(), 0u);
+  EXPECT_EQ(live_objects().device_contexts, before.device_contexts);
+  EXPECT_EQ(live_objects().windows, before.windows);
 }
