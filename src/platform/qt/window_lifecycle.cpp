@@ -28,7 +28,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
       record.client = client;
       record.outer = top;
       record.menu_bar = top->menu_bar();
-      top->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      top->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       if (record.window_class != nullptr && record.window_class->icon != nullptr)
         top->setWindowIcon(icon_of(record.window_class->icon));
       int width = request.width == CW_USEDEFAULT ? GetSystemMetrics(SM_CXSCREEN) * 3 / 4 : request.width;
@@ -63,7 +63,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
       sub->setWidget(client);
       sub->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->installEventFilter(new tsub_window_close_filter(window, sub));
-      sub->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      sub->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       if (record.window_class != nullptr && record.window_class->icon != nullptr) {
         sub->setWindowIcon(icon_of(record.window_class->icon));
       } else {
@@ -84,7 +84,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
     }
     case twindow_kind::dialog: {
       auto* dialog = new tdialog_widget(window, top_level_widget(request.owner));
-      dialog->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      dialog->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       dialog->setGeometry(request.x, request.y, std::max(request.width, 1), std::max(request.height, 1));
       record.client = dialog;
       record.outer = dialog;

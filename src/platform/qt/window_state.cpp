@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/headless.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 
@@ -86,6 +87,8 @@ int menu_bar_height() {
   return height;
 }
 
+void refit_if_changed(HWND window);
+
 // Re-fits a top-level window when the window manager has framed it, moved it
 // or changed its frame. Lives as a child of the window's QWindow.
 class tframe_watcher : public QObject {
@@ -97,11 +100,7 @@ class tframe_watcher : public QObject {
       HWND window = window_;
       QMetaObject::invokeMethod(
           qApp,
-          [window] {
-            twindow_handle* record = live_record(window);
-            if (record != nullptr && record->outer && frame_margins(record->outer) != record->frame_fitted)
-              fit_frame(window);
-          },
+          [window] { refit_if_changed(window); },
           Qt::QueuedConnection);
     }
     return false;
@@ -111,7 +110,22 @@ class tframe_watcher : public QObject {
   HWND window_;
 };
 
+void refit_if_changed(HWND window) {
+  twindow_handle* record = live_record(window);
+  if (record != nullptr && record->outer && frame_margins(record->outer) != record->frame_fitted) fit_frame(window);
+}
+
 void watch_frame(HWND window, QWidget* outer) {
+  static bool announcements_watched = false;
+  if (!announcements_watched) {
+    announcements_watched = true;
+    on_frame_announced([](WId id) {
+      for (const auto& record : all_window_records())
+        if (record->alive() && record->outer && record->outer->isWindow() &&
+            record->outer->testAttribute(Qt::WA_WState_Created) && record->outer->winId() == id)
+          refit_if_changed(record.get());
+    });
+  }
   QWindow* handle = outer->windowHandle();
   if (handle == nullptr || handle->findChild<tframe_watcher*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
     return;
@@ -124,7 +138,10 @@ QMargins frame_margins(const QWidget* outer) {
   if (is_headless()) return headless_frame;
   const QWindow* handle = outer->windowHandle();
   if (handle != nullptr && handle->isExposed()) {
-    last_frame_seen = handle->frameMargins();
+    // What the window manager announces is exact; Qt's own reckoning from the
+    // window tree misses parts drawn outside the frame window (openbox's
+    // bottom handle).
+    if (!window_manager_frame(outer, last_frame_seen)) last_frame_seen = handle->frameMargins();
     return last_frame_seen;
   }
   return last_frame_seen;
