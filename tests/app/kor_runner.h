@@ -11,5 +11,16 @@ struct tkor_run {
   std::string err;
 };
 
-// `working_dir`, when given, is where kor runs (for relative file names).
-tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir = "");
+// `working_dir`, when given, is where kor runs (for relative file names);
+// `address_space`, when not 0, is kor's limit of virtual memory in bytes
+// (ulimit -v).
+tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir = "",
+                 long long address_space = 0);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+// The rest of the first line that starts with `label` ("PSNR: " ...); empty
+// when there is none.
+std::string value_after(const std::string& text, const std::string& label);
+// Every file in `dir` (names only, sorted), hidden ones included.
+std::vector<std::string> files_in(const std::string& dir);
