@@ -9,7 +9,7 @@
 #include "app/cli_figures.h"
 #include "app/cli_files.h"
 #include "app/cli_messages.h"
-#include "dialogs/file_openers.h"
+#include "messages/file_openers.h"
 #include "image/bmp_writer.h"
 #include "image/timage.h"
 #include "zerotree/zerotree_decoding.h"
