@@ -88,8 +88,10 @@ int encode_zerotree_file(const timage& source, const tkor_request& request,
     }
     if (!map->write(bytes)) return 0;
   }
-  if (!koz.commit()) return 0;
-  return map ? map->commit() : 1;
+  // The map first: it is the output that may be a device, and a failure
+  // there should leave no zerotree file either.
+  if (map && !map->commit()) return 0;
+  return koz.commit();
 }
 
 int zerotree_passes(const tkoz_header& header) {

@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir,
-                 long long address_space) {
+                 const tkor_limits& limits) {
   static int serial = 0;
   const std::string dir = temp_dir();
   const std::string out_path = dir + "/stdout-" + std::to_string(++serial);
@@ -47,9 +48,17 @@ tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& w
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0) _exit(127);
     if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
-    if (address_space > 0) {
-      const rlimit limit{static_cast<rlim_t>(address_space), static_cast<rlim_t>(address_space)};
+    if (limits.address_space > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(limits.address_space);
+      const rlimit limit{bytes, bytes};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (limits.file_size > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(limits.file_size);
+      const rlimit limit{bytes, bytes};
+      // Ignored, the signal lets the write fail with EFBIG instead of killing.
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     dup2(out, 1);
     dup2(err, 2);

@@ -11,11 +11,15 @@ struct tkor_run {
   std::string err;
 };
 
-// `working_dir`, when given, is where kor runs (for relative file names);
-// `address_space`, when not 0, is kor's limit of virtual memory in bytes
-// (ulimit -v).
+// Limits kor runs under; 0 leaves a limit as it is.
+struct tkor_limits {
+  long long address_space = 0;  // bytes of virtual memory (ulimit -v)
+  long long file_size = 0;      // bytes a written file may reach (ulimit -f), SIGXFSZ ignored
+};
+
+// `working_dir`, when given, is where kor runs (for relative file names).
 tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir = "",
-                 long long address_space = 0);
+                 const tkor_limits& limits = {});
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
