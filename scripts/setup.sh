@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
   qt6-base-dev fonts-dejavu-core
   xvfb xdotool x11-apps imagemagick
+  groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -40,7 +40,6 @@ int encode_zerotree_file(const timage& source, const tkor_request& request,
     map = std::make_unique<toutput_file>(request.map_path);
     if (!map->open()) return 0;
   }
-  messages.set_subject(request.output);
 
   tzerotree_encoder_settings settings;
   settings.wavelet_type = static_cast<short>(request.wavelet_type);

@@ -120,7 +120,8 @@ TEST_F(kor_outputs, a_write_that_fails_midway_leaves_the_old_file_and_no_tempora
       {{"compress", in, path("old.bmp")}, path("old.bmp"), "cannot write: File too large"},
       {{"tmap", in, path("old.bmp")}, path("old.bmp"), "cannot write: File too large"},
       {{"decode", path("c.koz"), path("old.bmp")}, path("old.bmp"), "cannot write: File too large"},
-      {{"encode", in, path("old.koz")}, path("old.koz"), "Problem writing file " + path("old.koz") + "."},
+      // The encoder's own words: the file is named in the text.
+      {{"encode", in, path("old.koz")}, in, "Problem writing file " + path("old.koz") + "."},
       {{"encode", in, path("small.koz"), "--max-planes", "1", "--map", path("old.bmp")}, path("old.bmp"),
        "cannot write: File too large"},
   };
