@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,4 +122,46 @@ TEST_F(kor_batch, a_batch_that_cannot_be_named_or_placed_is_refused) {
   }
   EXPECT_EQ(run_kor({"gray", in, "-o", path("missing")}).err,
             "kor: " + path("missing") + ": cannot write into: No such file or directory\n");
+}
+
+TEST_F(kor_batch, a_terminal_sees_a_progress_line_that_is_cleared_at_the_end) {
+  const std::string in = testdata_path("spot_16x16_gray8.bmp");
+  const std::string other = testdata_path("gradient_8x8_gray8.bmp");
+  std::string program = KOR_BINARY;
+  std::vector<std::string> words = {program, "gray", in, other, "-o", out_, "--jobs", "1"};
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string out_path = path("table.txt");
+  int terminal = -1;
+  std::fflush(nullptr);
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Standard error stays the terminal; the table goes to a file.
+    FILE* table = std::freopen(out_path.c_str(), "w", stdout);
+    if (table == nullptr) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string screen;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    screen.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(screen.find("\rkor: 0 of 2 done, 0 failed\033[K"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\rkor: 2 of 2 done, 0 failed\033[K"), std::string::npos) << screen;
+  ASSERT_GE(screen.size(), 4u);
+  EXPECT_EQ(screen.substr(screen.size() - 4), "\r\033[K") << screen;
+  const auto table = file_bytes(out_path);
+  EXPECT_EQ(lines_of(std::string(table.begin(), table.end())).back(), "2 files: 2 written, 0 failed");
+  // Not a terminal: no progress line at all.
+  EXPECT_EQ(run_kor({"gray", in, other, "-o", out_}).err, "");
 }

@@ -385,6 +385,16 @@ TEST_F(kor_cli, every_pass_writes_one_image_per_pass_each_sharper) {
   // Without the option, only the final image.
   ASSERT_EQ(run_kor({"decode", path("c.koz"), path("only.bmp")}).exit_code, 0);
   EXPECT_EQ(file_bytes(path("only.bmp")), file_bytes(path("final.bmp")));
+
+  // Eleven planes: the numbers are padded to two digits, so the names sort
+  // in the order of the passes.
+  ASSERT_EQ(run_kor({"encode", in, path("all.koz")}).exit_code, 0);
+  fs::create_directory(path("passes"));
+  ASSERT_EQ(run_kor({"decode", path("all.koz"), path("all.bmp"), "--every-pass", path("passes/p")}).exit_code, 0);
+  std::vector<std::string> expected;
+  for (int p = 1; p <= 11; ++p) expected.push_back((p < 10 ? "p-0" : "p-") + std::to_string(p) + ".bmp");
+  EXPECT_EQ(files_in(path("passes")), expected);
+  EXPECT_EQ(file_bytes(path("passes/p-11.bmp")), file_bytes(path("all.bmp")));
 }
 
 TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
