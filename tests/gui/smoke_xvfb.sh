@@ -12,9 +12,11 @@ pictures=$2
 mkdir -p "$pictures"
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
@@ -59,6 +61,13 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+# A window manager, as on a desktop: frames with title bars around the windows.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 # A fresh server shows none of our windows; if it does, the display is shared.
 if xdotool search --name '^(About KOR|KOR System)$' >/dev/null 2>&1; then
   fail "the display $DISPLAY already shows a KOR window: not our server"
@@ -96,6 +105,19 @@ frame=$(wait_for_window "KOR System")
 sleep 0.5
 xdotool search --onlyvisible --name "^About KOR\$" >/dev/null 2>&1 && fail "the About box is still open"
 shot smoke_frame
+# The frame window asked for the whole screen, title bar and borders included:
+# all of it, as the window manager drew it, lies on the screen.
+extents=$(xprop -id "$frame" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+[ -n "$extents" ] || fail "the window manager announced no frame for the KOR System window"
+IFS=, read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
+info=$(xwininfo -id "$frame")
+X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+outer_left=$((X - frame_left)); outer_top=$((Y - frame_top))
+outer_right=$((X + WIDTH + frame_right)); outer_bottom=$((Y + HEIGHT + frame_bottom))
+if [ "$outer_left" -lt 0 ] || [ "$outer_top" -lt 0 ] || [ "$outer_right" -gt 1280 ] || [ "$outer_bottom" -gt 1024 ]; then
+  fail "the KOR System window with its frame is $outer_left,$outer_top to $outer_right,$outer_bottom: not on the 1280 x 1024 screen"
+fi
 
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
 xdotool key --window "$frame" alt+f 2>/dev/null || true
