@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
   libpng-dev
   xvfb openbox xdotool x11-apps x11-utils imagemagick
+  groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
