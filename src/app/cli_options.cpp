@@ -18,6 +18,7 @@ enum toption_bits : unsigned {
   max_planes_option = 1u << 2,
   map_option = 1u << 3,
   every_pass_option = 1u << 4,
+  threads_option = 1u << 5,
 };
 
 struct tcommand_entry {
@@ -29,11 +30,11 @@ struct tcommand_entry {
 
 constexpr tcommand_entry command_table[] = {
     {"gray", tkor_command::gray, 0, 0.0f},
-    {"compress", tkor_command::compress, wavelet_option | percent_option, 10.0f},
-    {"tmap", tkor_command::tmap, wavelet_option | percent_option, 50.0f},
+    {"compress", tkor_command::compress, wavelet_option | percent_option | threads_option, 10.0f},
+    {"tmap", tkor_command::tmap, wavelet_option | percent_option | threads_option, 50.0f},
     {"encode", tkor_command::encode,
-     wavelet_option | percent_option | max_planes_option | map_option, 0.0f},
-    {"decode", tkor_command::decode, every_pass_option, 0.0f},
+     wavelet_option | percent_option | max_planes_option | map_option | threads_option, 0.0f},
+    {"decode", tkor_command::decode, every_pass_option | threads_option, 0.0f},
     {"compare", tkor_command::compare, 0, 0.0f},
     {"info", tkor_command::info, 0, 0.0f},
 };
@@ -46,7 +47,7 @@ struct toption_entry {
 constexpr toption_entry option_table[] = {
     {"--wavelet", wavelet_option},   {"--percent", percent_option},
     {"--max-planes", max_planes_option}, {"--map", map_option},
-    {"--every-pass", every_pass_option},
+    {"--every-pass", every_pass_option}, {"--threads", threads_option},
 };
 
 const tcommand_entry* find_command(const char* name) {
@@ -79,6 +80,16 @@ bool parse_planes(const std::string& text, int& planes) {
   const long value = std::strtol(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < 0 || value > max_bit_plane_cap) return false;
   planes = static_cast<int>(value);
+  return true;
+}
+
+bool parse_threads(const std::string& text, int& threads) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1 || value > max_threads) return false;
+  threads = static_cast<int>(value);
   return true;
 }
 
@@ -182,6 +193,11 @@ tparse_result parse_command_line(int argc, const char* const* argv) {
       case every_pass_option:
         if (value.empty()) return usage_error("'--every-pass' needs a prefix");
         request.every_pass_prefix = value;
+        break;
+      case threads_option:
+        if (!parse_threads(value, request.threads))
+          return usage_error("threads '" + value + "' is not a whole number from 1 to " +
+                             std::to_string(max_threads));
         break;
     }
   }

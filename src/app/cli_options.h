@@ -15,7 +15,11 @@ struct tkor_request {
   int max_planes = 0;    // 0: every bit plane
   std::string map_path;  // encode --map; empty: no map picture written
   std::string every_pass_prefix;  // decode --every-pass; empty: final image only
+  int threads = 0;       // --threads for the transforms; 0: the machine's cores
 };
+
+// Largest --threads value.
+constexpr int max_threads = 256;
 
 enum class tparse_outcome { run, help, version, usage_error };
 
