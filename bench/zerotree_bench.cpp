@@ -33,7 +33,7 @@
 #include "image/bmp_writer.h"
 #include "image/timage.h"
 #include "platform/silent_answerer.h"
-#include "wavelet/transform_threads.h"
+#include "wavelet/worker_threads.h"
 #include "zerotree/zerotree_decoding.h"
 #include "zerotree/zerotree_encoding.h"
 
@@ -121,7 +121,7 @@ long file_size(const std::string& path) {
 
 void prepare() {
   set_message_answerer(&silent);
-  set_transform_threads(threads > 0 ? threads : machine_threads());
+  set_worker_threads(threads > 0 ? threads : machine_threads());
 }
 
 void BM_zerotree_encode(benchmark::State& st) {

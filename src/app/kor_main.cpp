@@ -10,7 +10,7 @@
 #include "app/cli_options.h"
 #include "app/cli_usage.h"
 #include "dialogs/message_box.h"
-#include "wavelet/transform_threads.h"
+#include "wavelet/worker_threads.h"
 
 int main(int argc, char** argv) {
   const tparse_result parsed = parse_command_line(argc, argv);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   // The library reports its own failures; what escapes it (a container that
   // could not grow) would otherwise abort the process without a word.
-  if (parsed.request.threads > 0) set_transform_threads(parsed.request.threads);
+  if (parsed.request.threads > 0) set_worker_threads(parsed.request.threads);
   try {
     return run_kor_command(parsed.request);
   } catch (const std::bad_alloc&) {

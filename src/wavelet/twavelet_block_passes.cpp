@@ -15,7 +15,7 @@
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_levels.h"
 #include "wavelet/twavelet_range_scan.h"
-#include "wavelet/transform_threads.h"
+#include "wavelet/worker_threads.h"
 
 namespace {
 

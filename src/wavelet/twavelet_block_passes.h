@@ -5,7 +5,7 @@
 // Each lane follows the wavelet's own pyramid and sums exactly as one filter
 // call on that signal would, so the results equal the row-by-row,
 // column-by-column transform to the bit. Blocks are spread over
-// transform_threads() workers; each block is computed as it would be alone,
+// worker_threads() workers; each block is computed as it would be alone,
 // so every thread count gives the same bits. A level too long for the double
 // work vector is skipped silently (the 2-D transform reports it once).
 

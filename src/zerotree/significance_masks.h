@@ -16,8 +16,9 @@
 
 using tpass_mask = std::uint32_t;
 
-// The most passes a pass mask describes.
-constexpr int kmax_mask_passes = 32;
+// The most passes the masks describe (units below 2^31 convert exactly to
+// 32-bit integers).
+constexpr int kmax_mask_passes = 30;
 
 class tsignificance_masks {
  public:
@@ -30,11 +31,14 @@ class tsignificance_masks {
   bool ok() const { return ok_; }
 
   // The pass mask of one coefficient value.
+  // Without branches, so that a row of them vectorises: for |x| > T_P the
+  // units |x| / T_P are exact (a power of two) and above 1, and
+  // ceil(units) − 1 is their whole part, less 1 when they are whole; every
+  // other value (NaN too) takes units 1, which gives 0.
   tpass_mask own(float value) const {
     const float magnitude = value < 0.0f ? -value : value;
-    if (!(magnitude > last_threshold_)) return 0;
-    const float units = magnitude * inverse_threshold_;  // exact: a power of two
-    const std::int64_t whole = static_cast<std::int64_t>(units);
+    const float units = magnitude > last_threshold_ ? magnitude * inverse_threshold_ : 1.0f;
+    const std::int32_t whole = static_cast<std::int32_t>(units);
     return static_cast<tpass_mask>(whole - (static_cast<float>(whole) == units ? 1 : 0));
   }
   // The union of the masks of every descendant of (i, j), for i, j ≤ n/2.

@@ -23,6 +23,8 @@ class tsymbol_packer {
   void finish() {
     while (count_ != 0) put(3);
   }
+  // Appends every symbol of `other`, in order.
+  void append(const tsymbol_packer& other);
   // Writes the bytes so far; 1 when the stream took them all.
   int write_to(FILE* file) const;
 

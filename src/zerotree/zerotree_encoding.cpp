@@ -15,6 +15,7 @@
 #include "image/timage.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
+#include "wavelet/worker_threads.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/koz_symbols.h"
@@ -103,9 +104,51 @@ int leave_empty_map(tpass_run& run) {
   return 1;
 }
 
-// The passes from the significance masks: each pass visits only the
+// One scan of one pass, coded on its own: every pass follows from the masks
+// alone, so the scans of all passes can be coded at the same time and their
+// symbols joined in order afterwards.
+struct tscan_task {
+  int pass = 0;
+  int scan = 0;
+  tsymbol_packer symbols;
+  bool any_significant = false;
+};
+
+struct tpicture_target {
+  timage* picture = nullptr;   // the map picture to draw into, or none
+  tzerotree* map = nullptr;    // the map to fill, or none
+  const unsigned char* gray_of = nullptr;
+};
+
+void code_scan(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task,
+               const tpicture_target& target) {
+  twalk_lists lists;
+  const int bit = passes - task.pass;
+  bool any_significant = false;
+  tsymbol_packer& packer = task.symbols;
+  walk_scan(n, task.scan, lists, [&](int i, int j, bool finest) {
+    const float value = x[i][j];
+    short symbol;
+    if ((masks.own(value) >> bit) & 1u) {
+      symbol = value > 0.0f ? POS : NEG;
+      any_significant = true;
+    } else if (!finest && ((masks.below(i, j) >> bit) & 1u)) {
+      symbol = IZ;
+    } else {
+      symbol = finest ? IZ : ZR;
+    }
+    packer.put(symbol);
+    if (target.picture) target.picture->pixels[i][j] = target.gray_of[symbol];
+    if (target.map) target.map->values[i][j] = symbol;
+    return symbol == ZR ? 0 : 1;
+  });
+  task.any_significant = any_significant;
+}
+
+// The passes from the significance masks: each scan visits only the
 // positions it codes. The map picture is drawn for the passes the display
-// hook sees and for the last one, whose map stays in the state.
+// hook sees and for the last one, whose map stays in the state. Without a
+// picture between passes, all passes are coded at once.
 int code_passes(tpass_run& run, FILE* file) {
   const int n = run.n;
   const int passes = passes_of(run.first_threshold, run.state.bit_plane_total);
@@ -123,44 +166,64 @@ int code_passes(tpass_run& run, FILE* file) {
   unsigned char gray_of[ZT + 1];
   for (short v = 0; v <= ZT; ++v) gray_of[v] = map_picture_pixel(v, run.settings.gray_step);
 
-  tsymbol_packer packer;
-  twalk_lists lists;
-  float threshold = run.first_threshold;
-  for (int pass = 1; pass <= passes; ++pass) {
-    const std::time_t start = std::time(nullptr);
-    const bool last = pass == passes;
-    const bool drawn = last || shown_after(run, pass);
-    if (drawn)
+  std::vector<tscan_task> tasks(static_cast<std::size_t>(n >= 2 ? 3 * passes : 0));
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    tasks[k].pass = static_cast<int>(k / 3) + 1;
+    tasks[k].scan = static_cast<int>(k % 3);
+  }
+  // Passes whose picture is seen between passes are coded one at a time;
+  // the rest (at least the ones up to the first shown) in one batch, the
+  // heaviest (last) scans taken first.
+  const bool every_pass_shown = run.settings.show_bit_planes && run.hooks.show;
+  auto code_batch = [&](int first_pass, int last_pass) {
+    const int count = 3 * (last_pass - first_pass + 1);
+    const bool drawn = last_pass == passes || every_pass_shown;
+    tpicture_target target;
+    if (drawn) {
       for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
-    if (last)
-      for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
-    const int bit = passes - pass;
-    bool any_significant = false;
-    float** x = run.x;
-    walk_pass(n, lists, [&](int i, int j, bool finest) {
-      const float value = x[i][j];
-      short symbol;
-      if ((masks.own(value) >> bit) & 1u) {
-        symbol = value > 0.0f ? POS : NEG;
-        any_significant = true;
-      } else if (!finest && ((masks.below(i, j) >> bit) & 1u)) {
-        symbol = IZ;
-      } else {
-        symbol = finest ? IZ : ZR;
+      if (last_pass == passes)
+        for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
+    }
+    run_tasks(count, worker_threads(), [&](int k) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
+      tpicture_target here;
+      if (drawn && task.pass == last_pass) {
+        here.picture = &run.picture;
+        here.map = last_pass == passes ? &map : nullptr;
+        here.gray_of = gray_of;
       }
-      packer.put(symbol);
-      if (drawn) run.picture.pixels[i][j] = gray_of[symbol];
-      if (last) map.values[i][j] = symbol;
-      return symbol == ZR ? 0 : 1;
+      code_scan(masks, run.x, n, passes, task, here);
     });
-    // Every significant coefficient makes (1, 1) IZ, as its ancestor.
-    const short corner = any_significant ? IZ : short(0);
-    if (drawn) run.picture.pixels[1][1] = gray_of[corner];
-    if (last) map.values[1][1] = corner;
-    run.state.bit_plane = pass;
+    if (drawn) {
+      // Every significant coefficient makes (1, 1) IZ, as its ancestor.
+      bool any = false;
+      for (int scan = 0; scan < 3 && !tasks.empty(); ++scan)
+        any = any || tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)].any_significant;
+      const short corner = any ? IZ : short(0);
+      run.picture.pixels[1][1] = gray_of[corner];
+      if (last_pass == passes) map.values[1][1] = corner;
+    }
+  };
+
+  tsymbol_packer packer;
+  if (!every_pass_shown) {
+    const std::time_t start = std::time(nullptr);
+    code_batch(1, passes);
     run.total_time += static_cast<long>(std::time(nullptr) - start);
+  }
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (every_pass_shown) {
+      const std::time_t start = std::time(nullptr);
+      code_batch(pass, pass);
+      run.total_time += static_cast<long>(std::time(nullptr) - start);
+    }
+    for (int scan = 0; scan < 3 && !tasks.empty(); ++scan) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * (pass - 1) + scan)];
+      packer.append(task.symbols);
+      task.symbols = tsymbol_packer();
+    }
+    run.state.bit_plane = pass;
     if (shown_after(run, pass)) run.hooks.show(run.picture, pass, run.state.bit_plane_total);
-    threshold = threshold / 2.0f;
   }
   packer.finish();
   // A failed write leaves the stream's error flag, which closing the file finds.

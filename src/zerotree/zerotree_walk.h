@@ -28,47 +28,56 @@ struct twalk_lists {
   std::vector<tcoded_position> open, next;
 };
 
-// Walks the upper-right, diagonal and lower-left scans of one pass on a
-// side-n array. visit(i, j, finest) codes (i, j) and returns 1 when its
-// children are coded too (it was not a root), 0 when not, and −1 to stop
-// the walk (then walk_pass returns false). Positions of the finest bands
+// The first band of each scan: upper-right, diagonal, lower-left.
+constexpr int scan_roots[3][2] = {{1, 2}, {2, 2}, {2, 1}};
+
+// Walks scan `scan` (0 upper-right, 1 diagonal, 2 lower-left) of one pass on
+// a side-n array, n ≥ 2. visit(i, j, finest) codes (i, j) and returns 1 when
+// its children are coded too (it was not a root), 0 when not, and −1 to stop
+// the walk (then walk_scan returns false). Positions of the finest bands
 // open nothing.
+template <class F>
+bool walk_scan(int n, int scan, twalk_lists& lists, F&& visit) {
+  const int root_i = scan_roots[scan][0], root_j = scan_roots[scan][1];
+  int side = 1;  // side of the band being visited
+  bool finest = side == n / 2;
+  std::vector<tcoded_position>& open = lists.open;
+  std::vector<tcoded_position>& next = lists.next;
+  open.clear();
+  const int opened = visit(root_i, root_j, finest);
+  if (opened < 0) return false;
+  if (opened > 0 && !finest) open.push_back(pack_position(root_i, root_j, 0));
+  while (!open.empty()) {
+    side *= 2;
+    finest = side == n / 2;
+    next.clear();
+    const std::size_t count = open.size();
+    for (std::size_t a = 0; a < count;) {
+      const int parent_row = row_of(open[a]);
+      std::size_t b = a + 1;
+      while (b < count && row_of(open[b]) == parent_row) ++b;
+      for (int i = 2 * parent_row - 1; i <= 2 * parent_row; ++i) {
+        for (std::size_t k = a; k < b; ++k) {
+          const int j0 = 2 * col_of(open[k]) - 1;
+          for (int j = j0; j <= j0 + 1; ++j) {
+            const int children = visit(i, j, finest);
+            if (children < 0) return false;
+            if (children > 0 && !finest) next.push_back(pack_position(i, j, 0));
+          }
+        }
+      }
+      a = b;
+    }
+    std::swap(open, next);
+  }
+  return true;
+}
+
+// The three scans of one pass in their order; nothing on a side below 2.
 template <class F>
 bool walk_pass(int n, twalk_lists& lists, F&& visit) {
   if (n < 2) return true;
-  const int roots[3][2] = {{1, 2}, {2, 2}, {2, 1}};
-  for (const auto& root : roots) {
-    int side = 1;  // side of the band being visited
-    bool finest = side == n / 2;
-    std::vector<tcoded_position>& open = lists.open;
-    std::vector<tcoded_position>& next = lists.next;
-    open.clear();
-    const int opened = visit(root[0], root[1], finest);
-    if (opened < 0) return false;
-    if (opened > 0 && !finest) open.push_back(pack_position(root[0], root[1], 0));
-    while (!open.empty()) {
-      side *= 2;
-      finest = side == n / 2;
-      next.clear();
-      const std::size_t count = open.size();
-      for (std::size_t a = 0; a < count;) {
-        const int parent_row = row_of(open[a]);
-        std::size_t b = a + 1;
-        while (b < count && row_of(open[b]) == parent_row) ++b;
-        for (int i = 2 * parent_row - 1; i <= 2 * parent_row; ++i) {
-          for (std::size_t k = a; k < b; ++k) {
-            const int j0 = 2 * col_of(open[k]) - 1;
-            for (int j = j0; j <= j0 + 1; ++j) {
-              const int children = visit(i, j, finest);
-              if (children < 0) return false;
-              if (children > 0 && !finest) next.push_back(pack_position(i, j, 0));
-            }
-          }
-        }
-        a = b;
-      }
-      std::swap(open, next);
-    }
-  }
+  for (int scan = 0; scan < 3; ++scan)
+    if (!walk_scan(n, scan, lists, visit)) return false;
   return true;
 }

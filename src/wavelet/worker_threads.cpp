@@ -1,4 +1,4 @@
-#include "wavelet/transform_threads.h"
+#include "wavelet/worker_threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,13 +17,13 @@ int machine_threads() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-int transform_threads() { return thread_count.load(std::memory_order_relaxed); }
+int worker_threads() { return thread_count.load(std::memory_order_relaxed); }
 
-void set_transform_threads(int count) { thread_count.store(std::max(count, 1), std::memory_order_relaxed); }
+void set_worker_threads(int count) { thread_count.store(std::max(count, 1), std::memory_order_relaxed); }
 
 int block_workers(int blocks, int min_blocks) {
   const int by_size = std::max(1, blocks / std::max(min_blocks, 1));
-  return std::max(1, std::min(transform_threads(), by_size));
+  return std::max(1, std::min(worker_threads(), by_size));
 }
 
 void run_block_ranges(int blocks, int workers, const std::function<void(int, int, int)>& work) {
@@ -40,5 +40,25 @@ void run_block_ranges(int blocks, int workers, const std::function<void(int, int
     }
   }
   work(0, first_of(1) - 1, 0);
+  for (std::thread& t : threads) t.join();
+}
+
+void run_tasks(int tasks, int workers, const std::function<void(int)>& task) {
+  if (tasks <= 0) return;
+  workers = std::max(1, std::min(workers, tasks));
+  std::atomic<int> next{0};
+  auto drain = [&] {
+    for (int k = next.fetch_add(1); k < tasks; k = next.fetch_add(1)) task(k);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(workers - 1));
+  for (int w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(drain);
+    } catch (const std::exception&) {
+      break;  // the threads already started and this one share the tasks
+    }
+  }
+  drain();
   for (std::thread& t : threads) t.join();
 }
