@@ -12,6 +12,7 @@
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
+#include "wavelet/worker_threads.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/symbol_buffers.h"
 #include "zerotree/zerotree_walk.h"
@@ -23,9 +24,10 @@ struct tfile_closer {
 };
 
 // One decoding run over an open stream whose header has been read. A pass
-// reads the symbols of the positions it codes and nothing else; its POS and
-// NEG are added once the pass is complete, so a pass the data breaks off
-// changes no coefficient.
+// reads the symbols of the positions it codes and nothing else, adding its
+// POS and NEG as they come; a pass the data breaks off is taken back. Taking
+// back is exact: the header allows at most 21 passes, so every sum is a
+// multiple of the pass's threshold below 2^22 times it, which a float holds.
 class tdecoder_run {
  public:
   tdecoder_run(FILE* file, const char* file_name, const tkoz_header& header, twavelet& wavelet,
@@ -73,7 +75,11 @@ class tdecoder_run {
 int tdecoder_run::run() {
   float threshold = pos_power_of_2(header_.top_plane);
   if (!sum_) return 0;
-  init_2d_matrix(sum_.get(), n_, n_, 0.0f);
+  // The first touch of the sums' pages is most of their cost; it is shared out.
+  float** sums = sum_.get();
+  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
+    for (int i = first + 1; i <= last + 1; ++i) std::fill(sums[i] + 1, sums[i] + 1 + n_, 0.0f);
+  });
   if (show_progressive_) {
     work_ = std::make_unique<tmatrix2d>(n_, n_);
     if (!*work_) return 0;
@@ -96,13 +102,25 @@ int tdecoder_run::run() {
   while (threshold >= 1.0f) {
     const int pass = state_.bit_plane + 1;
     coded_.clear();
+    bool changed = false;
     const bool complete = walk_pass(n_, lists, [&](int i, int j, bool) {
       short symbol;
       if (!reader_.next(symbol)) return -1;
       coded_.push_back(pack_position(i, j, symbol));
+      if (symbol == POS) {
+        s[i][j] = s[i][j] + threshold;
+        changed = true;
+      } else if (symbol == NEG) {
+        s[i][j] = s[i][j] - threshold;
+        changed = true;
+      }
       return symbol == ZR ? 0 : 1;
     });
     if (!complete) {
+      for (const tcoded_position c : coded_) {
+        if (value_of(c) == POS) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;
+        if (value_of(c) == NEG) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] + threshold;
+      }
       state_.data_ended_in_pass = pass;
       keep_map(false);
       message_printf(4, "Zerotree Decoding",
@@ -111,17 +129,6 @@ int tdecoder_run::run() {
                      file_name_, pass, total, pass - 1);
       if (rebuilt_planes_ != pass - 1) rebuild(pass - 1, true, true);
       return 1;
-    }
-    bool changed = false;
-    for (const tcoded_position c : coded_) {
-      const short symbol = value_of(c);
-      if (symbol == POS) {
-        s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] + threshold;
-        changed = true;
-      } else if (symbol == NEG) {
-        s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;
-        changed = true;
-      }
     }
     state_.bit_plane = pass;
     const float next_threshold = threshold / 2.0f;
@@ -148,11 +155,14 @@ void tdecoder_run::rebuild(int planes, bool last, bool changed) {
     w[1][1] = header_.lowpass;
     twavelet_2d_array inverse(w, &wavelet_, n_, n_);
     inverse.inverse_transform();
-    for (int i = 1; i <= n_; ++i) {
-      const float* from = w[i];
-      unsigned char* to = result_.pixels[i];
-      for (int j = 1; j <= n_; ++j) to[j] = reconstruction_pixel(from[j]);
-    }
+    const int min_rows = std::max(1, (1 << 16) / n_);
+    run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int last, int) {
+      for (int i = first + 1; i <= last + 1; ++i) {
+        const float* from = w[i];
+        unsigned char* to = result_.pixels[i];
+        for (int j = 1; j <= n_; ++j) to[j] = reconstruction_pixel(from[j]);
+      }
+    });
   }
   rebuilt_planes_ = planes;
   if (show_) show_(result_, planes, header_.bit_plane_total);
