@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/cli_pictures.h"
-#include "dialogs/file_openers.h"
+#include "messages/file_openers.h"
 #include "image/timage.h"
 #include "zerotree/zerotree_decoding.h"
 #include "zerotree/zerotree_encoding.h"

@@ -9,7 +9,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/cli_usage.h"
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "wavelet/worker_threads.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "app/window_kinds.h"
 
-#include "app/commands.h"
+#include "framework/commands.h"
 
 const char* const szFrameClass = "IMGFrame";
 const char* const szIMGSClass = "IMGChild";

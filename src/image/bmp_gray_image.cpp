@@ -1,6 +1,6 @@
 #include "image/bmp_gray_image.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/bmp_reader.h"
 #include "image/gray_conversion.h"
 #include "image/gray_ramp.h"

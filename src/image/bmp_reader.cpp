@@ -18,8 +18,8 @@
 #include <limits>
 #include <new>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 
 namespace {
 

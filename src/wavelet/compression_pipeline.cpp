@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
 #include "image/timage.h"
 #include "wavelet/decimate_array.h"

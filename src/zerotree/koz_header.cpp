@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
 #include "image/timage.h"
 #include "wavelet/compression_pipeline.h"

@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
 #include "image/timage.h"
 #include "wavelet/twavelet.h"

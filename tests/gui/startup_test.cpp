@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "app/kor_program.h"
 #include "gui/gui_fixture.h"
 

@@ -1,7 +1,7 @@
 // Message boxes on Qt: buttons and icons of each style, the answers, the
 // owner, the focus given back, and a box nobody answers in a headless run.
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "qt_test_windows.h"
 
 namespace {
