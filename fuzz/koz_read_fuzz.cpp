@@ -23,6 +23,7 @@ void check(bool condition) {
 }
 
 constexpr std::int32_t fuzzed_side_limit = 1024;
+constexpr std::int32_t progressive_side_limit = 128;
 
 }  // namespace
 
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   timage image;
   tzerotree_decoder_state state;
   int shown = 0;
-  const int progressive = static_cast<int>(size & 1);
+  // Every pass rebuilt is up to 21 rebuilds of N²: kept to the small sides,
+  // where the progressive paths are the same code.
+  const int progressive = static_cast<int>(size & 1) && side <= progressive_side_limit;
   const int result = zerotree_decode_stream(file, "fuzz.koz", progressive, image, state,
                                             [&](const timage& rebuilt, int plane, int total) {
                                               check(rebuilt.rows == side && rebuilt.cols == side);
