@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
-  qt6-base-dev fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick
+  qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
+  xvfb openbox xdotool x11-apps x11-utils imagemagick
+  groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -146,9 +146,10 @@ void code_scan(const tsignificance_masks& masks, float** x, int n, int passes, t
 }
 
 // The passes from the significance masks: each scan visits only the
-// positions it codes. The map picture is drawn for the passes the display
-// hook sees and for the last one, whose map stays in the state. Without a
-// picture between passes, all passes are coded at once.
+// positions it codes. The map picture and the map are drawn for the passes
+// the display hook sees (the hook may look at the state's map) and for the
+// last one, whose map stays in the state. Without a picture between passes,
+// all passes are coded at once.
 int code_passes(tpass_run& run, FILE* file) {
   const int n = run.n;
   const int passes = passes_of(run.first_threshold, run.state.bit_plane_total);
@@ -181,15 +182,14 @@ int code_passes(tpass_run& run, FILE* file) {
     tpicture_target target;
     if (drawn) {
       for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
-      if (last_pass == passes)
-        for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
+      for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
     }
     run_tasks(count, worker_threads(), [&](int k) {
       tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
       tpicture_target here;
       if (drawn && task.pass == last_pass) {
         here.picture = &run.picture;
-        here.map = last_pass == passes ? &map : nullptr;
+        here.map = &map;
         here.gray_of = gray_of;
       }
       code_scan(masks, run.x, n, passes, task, here);
@@ -201,7 +201,7 @@ int code_passes(tpass_run& run, FILE* file) {
         any = any || tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)].any_significant;
       const short corner = any ? IZ : short(0);
       run.picture.pixels[1][1] = gray_of[corner];
-      if (last_pass == passes) map.values[1][1] = corner;
+      map.values[1][1] = corner;
     }
   };
 
