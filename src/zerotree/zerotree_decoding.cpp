@@ -41,7 +41,7 @@ class tdecoder_run {
         file_name_(file_name),
         header_(header),
         n_(header.rows),
-        sum_(header.rows, header.rows),
+        sum_(header.rows, header.rows, tmatrix_fill::zero),
         wavelet_(wavelet),
         show_progressive_(show_progressive),
         result_(result_image),
@@ -79,11 +79,6 @@ class tdecoder_run {
 int tdecoder_run::run() {
   float threshold = pos_power_of_2(header_.top_plane);
   if (!sum_) return 0;
-  // The first touch of the sums' pages is most of their cost; it is shared out.
-  float** sums = sum_.get();
-  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
-    for (int i = first + 1; i <= last + 1; ++i) std::fill(sums[i] + 1, sums[i] + 1 + n_, 0.0f);
-  });
   if (show_progressive_) {
     work_ = std::make_unique<tmatrix2d>(n_, n_);
     if (!*work_) return 0;
