@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -38,17 +39,14 @@ namespace {
 // interrupts every core the program runs on).
 class tworker_pool {
  public:
+  // The pool lives as long as the program and is never taken down: its
+  // threads wait for work until the process ends them. Joining them at exit
+  // would only make each give its stack back to the system, one interrupt
+  // of every core after another.
   static tworker_pool& instance() {
-    static tworker_pool pool;
-    return pool;
-  }
-  ~tworker_pool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    alignas(tworker_pool) static unsigned char storage[sizeof(tworker_pool)];
+    static tworker_pool* const pool = ::new (storage) tworker_pool;
+    return *pool;
   }
 
   // Calls job(slot) for slot = 1 .. slots - 1 on pool threads and slot 0 on
@@ -124,8 +122,7 @@ class tworker_pool {
     pool_thread_flag() = true;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+      wake_.wait(lock, [&] { return !queue_.empty(); });
       tbatch& batch = *queue_.front();
       const int slot = batch.next++;
       if (batch.next == batch.slots) queue_.erase(queue_.begin());
@@ -141,7 +138,6 @@ class tworker_pool {
   std::condition_variable done_;
   std::vector<tbatch*> queue_;
   std::vector<std::thread> threads_;
-  bool stopping_ = false;
   pid_t owner_ = ::getpid();  // the process whose threads threads_ holds
 };
 

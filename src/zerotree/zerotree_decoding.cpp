@@ -169,7 +169,10 @@ void tdecoder_run::rebuild(int planes, bool last, bool changed) {
 
 void tdecoder_run::keep_map(bool complete) {
   tzerotree& map = *state_.zerotree_map;
-  for (int i = 1; i <= n_; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n_, complete ? ZT : short(0));
+  const short fill = complete ? ZT : short(0);
+  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
+    for (int i = first + 1; i <= last + 1; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n_, fill);
+  });
   if (complete) {
     map.values[1][1] = 0;
     for (const tcoded_position c : coded_) map.values[row_of(c)][col_of(c)] = value_of(c);
