@@ -97,24 +97,25 @@ int tdecoder_run::run() {
     return 1;
   }
   twalk_lists lists;
-  float** s = sum_.get();
+  float** const s = sum_.get();
   while (threshold >= 1.0f) {
     const int pass = state_.bit_plane + 1;
     coded_.clear();
     bool changed = false;
-    const bool complete = walk_pass(n_, lists, [&](int i, int j, bool) {
+    // Every coded position gets its symbol's step: +T, −T or 0. Adding 0
+    // leaves a sum as it is (no sum is −0: they start at +0 and a sum that
+    // comes back to 0 does so as +0), so the steps need no branch.
+    const float step_of[ZT + 1] = {0.0f, threshold, -threshold, 0.0f, 0.0f, 0.0f};
+    unsigned moved = 0;
+    const bool complete = walk_pass(n_, lists, [&, s](int i, int j, bool) {
       short symbol;
       if (!reader_.next(symbol)) return -1;
       coded_.push_back(pack_position(i, j, symbol));
-      if (symbol == POS) {
-        s[i][j] = s[i][j] + threshold;
-        changed = true;
-      } else if (symbol == NEG) {
-        s[i][j] = s[i][j] - threshold;
-        changed = true;
-      }
+      s[i][j] = s[i][j] + step_of[symbol];
+      moved |= static_cast<unsigned>(symbol == POS) | static_cast<unsigned>(symbol == NEG);
       return symbol == ZR ? 0 : 1;
     });
+    changed = moved != 0;
     if (!complete) {
       for (const tcoded_position c : coded_) {
         if (value_of(c) == POS) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;

@@ -50,8 +50,11 @@ bool walk_scan(int n, int scan, twalk_lists& lists, F&& visit) {
   while (!open.empty()) {
     side *= 2;
     finest = side == n / 2;
-    next.clear();
     const std::size_t count = open.size();
+    // Room for every child; each is written and kept only when it opens, so
+    // that keeping it takes no branch.
+    next.resize(finest ? 0 : 4 * count);
+    std::size_t kept = 0;
     for (std::size_t a = 0; a < count;) {
       const int parent_row = row_of(open[a]);
       std::size_t b = a + 1;
@@ -62,12 +65,16 @@ bool walk_scan(int n, int scan, twalk_lists& lists, F&& visit) {
           for (int j = j0; j <= j0 + 1; ++j) {
             const int children = visit(i, j, finest);
             if (children < 0) return false;
-            if (children > 0 && !finest) next.push_back(pack_position(i, j, 0));
+            if (!finest) {
+              next[kept] = pack_position(i, j, 0);
+              kept += children > 0 ? 1 : 0;
+            }
           }
         }
       }
       a = b;
     }
+    next.resize(kept);
     std::swap(open, next);
   }
   return true;
