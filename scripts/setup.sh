@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
   qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
   xvfb openbox xdotool x11-apps x11-utils imagemagick
+  groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

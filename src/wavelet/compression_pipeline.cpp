@@ -1,5 +1,6 @@
 #include "wavelet/compression_pipeline.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -64,6 +65,11 @@ bool check_rebuildable(const timage& source) {
 
 long seconds_now() { return static_cast<long>(std::time(nullptr)); }
 
+double ms_now() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::string format_caption(const char* format, const char* wavelet_name, float percent,
                            const char* file_name) {
   const char* name = wavelet_name ? wavelet_name : "";
@@ -89,7 +95,7 @@ unsigned char reconstruction_pixel(float value) {
 unsigned char transform_map_pixel(float coefficient) { return coefficient > 0.0f ? 0 : 255; }
 
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
-                        timage& result) {
+                        timage& result, tcompression_times* times) {
   if (source.rows <= 0 || source.cols <= 0 || !check_rebuildable(source)) return 0;
   if (!start_result(source, result)) return 0;
   tmatrix2d matrix(source.rows, source.cols);
@@ -108,12 +114,20 @@ int wavelet_compression(const timage& source, twavelet& wavelet, float compressi
   float** m = matrix.get();
   twavelet_2d_array transform(m, &wavelet, rows, cols);
   const long start = seconds_now();
+  const double start_ms = ms_now();
   transform.transform();
   const long transformed = seconds_now();
+  const double transformed_ms = ms_now();
   if (!decimate_or_report(transform, compression_percent, "Compress")) return 0;
   const long decimated = seconds_now();
+  const double decimated_ms = ms_now();
   transform.inverse_transform();
   const long rebuilt = seconds_now();
+  if (times != nullptr) {
+    times->transform_ms = transformed_ms - start_ms;
+    times->decimation_ms = decimated_ms - transformed_ms;
+    times->inverse_ms = ms_now() - decimated_ms;
+  }
   const long t1 = transformed - start;
   const long t2 = decimated - transformed;
   const long t3 = rebuilt - decimated;
@@ -158,9 +172,9 @@ int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_p
 }
 
 int get_wavelet_compressed_image(const timage& source, const twavelet_settings& settings,
-                                 timage& result) {
+                                 timage& result, tcompression_times* times) {
   const auto wavelet = make_wavelet(settings.wavelet_type);
-  return wavelet_compression(source, *wavelet, settings.compression_percent, result);
+  return wavelet_compression(source, *wavelet, settings.compression_percent, result, times);
 }
 
 int show_wavelet_transform(const timage& source, const twavelet_settings& settings,

@@ -20,6 +20,14 @@ unsigned char reconstruction_pixel(float value);
 // positive one, white (255) for negative and zeroed ones.
 unsigned char transform_map_pixel(float coefficient);
 
+// Wall-clock milliseconds of the three phases of one compression run, for a
+// caller that reports them finer than the whole seconds of "Elapsed Time".
+struct tcompression_times {
+  double transform_ms = 0.0;
+  double decimation_ms = 0.0;
+  double inverse_ms = 0.0;
+};
+
 // Transforms `source` with `wavelet`, keeps `compression_percent` per cent of
 // the coefficients, transforms back and writes the reconstruction into
 // `result` (reallocated to the source size). Reports the image range, the
@@ -29,9 +37,10 @@ unsigned char transform_map_pixel(float coefficient);
 // computed or `result` touched: the inverse would not undo the transform), or
 // when an allocation failed (after the allocator's message, or "Not enough
 // memory to keep …" when decimation cannot get its work list); `result` may
-// then be empty or hold undefined pixels.
+// then be empty or hold undefined pixels. `times`, when given, receives the
+// phases' milliseconds.
 int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
-                        timage& result);
+                        timage& result, tcompression_times* times = nullptr);
 // Transforms `source`, keeps `threshold_percent` per cent of the coefficients
 // and writes their map into `result`. No reports. Any size that fits a
 // matrix: the map shows coefficients and rebuilds nothing. 1, or 0 as above.
@@ -40,7 +49,7 @@ int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_p
 
 // The two pipelines with the wavelet and percent of a window's settings.
 int get_wavelet_compressed_image(const timage& source, const twavelet_settings& settings,
-                                 timage& result);
+                                 timage& result, tcompression_times* times = nullptr);
 int show_wavelet_transform(const timage& source, const twavelet_settings& settings,
                            timage& result);
 

@@ -1,5 +1,6 @@
 #include "windows/timg_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -344,8 +345,14 @@ int timg_window::show_bitmap_image(HDC dc, HBITMAP bitmap, const tlogical_palett
                       info.bmHeight, SRCCOPY)) {
         message_puts(4, show_caption, "StretchBlt failed.");
       }
-    } else if (!BitBlt(dc, p.left, p.top, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY)) {
-      message_puts(4, show_caption, "BitBlt failed.");
+    } else {
+      // Only the part that can land in the client area is copied: a large
+      // picture costs no more than the window shows of it.
+      const LONG width = std::max<LONG>(0, std::min<LONG>(info.bmWidth, graph_window.client_rect.right - p.left));
+      const LONG height = std::max<LONG>(0, std::min<LONG>(info.bmHeight, graph_window.client_rect.bottom - p.top));
+      if (!BitBlt(dc, p.left, p.top, width, height, memory, 0, 0, SRCCOPY)) {
+        message_puts(4, show_caption, "BitBlt failed.");
+      }
     }
   }
   DeleteDC(memory);

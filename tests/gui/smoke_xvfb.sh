@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on an X server, as a user would: start
-# kor-system under Xvfb, dismiss the About box with the keyboard, open the
-# "&File" menu, choose "&Quit", and expect exit code 0. Screenshots of each
-# step are left in the picture folder.
+# kor-system under Xvfb with openbox, dismiss the About box with the
+# keyboard, open an image window from the "&File" menu by typing the path of
+# a flat gray BMP (every pixel 128) into the real file dialog, check that the
+# screen shows the BMP, choose "&Show Gray Image" and check that it shows the
+# image's gray (level 127), then "&Quit" and expect exit code 0. Screenshots
+# of each step are left in the picture folder.
 #
-# usage: smoke_xvfb.sh <kor-system> <picture folder>
+# usage: smoke_xvfb.sh <kor-system> <picture folder> <flat gray BMP>
 set -euo pipefail
 
 program=$1
 pictures=$2
+image=$3
 mkdir -p "$pictures"
 work=$(mktemp -d)
 xvfb_pid=""
@@ -124,6 +128,43 @@ xdotool key --window "$frame" alt+f 2>/dev/null || true
 sleep 0.5
 shot smoke_file_menu
 
+# How many pixels of the screen show the colour $2 (as "7F7F7F") in shot $1.
+count_colour() {
+  convert "$pictures/$1.png" -format %c histogram:info:- | grep -i "#$2\b" | sed -n 's/^ *\([0-9]*\):.*/\1/p' | head -n1
+}
+image_pixels=$((64 * 64))
+
+xdotool key o 2>/dev/null || true
+dialog=$(wait_for_window "Image Bitmap File")
+sleep 0.5
+shot smoke_file_dialog
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 5 "$image"
+# The first Return may only take the name the completer offers.
+for _ in 1 2 3; do
+  xdotool search --onlyvisible --name "^Image Bitmap File\$" >/dev/null 2>&1 || break
+  xdotool key Return 2>/dev/null || true
+  sleep 0.5
+done
+xdotool search --onlyvisible --name "^Image Bitmap File\$" >/dev/null 2>&1 && fail "the file dialog did not take the typed path"
+sleep 0.5
+shot smoke_image_window
+# The BMP's gray 128 is also the colour of the empty MDI area, so only the
+# converted gray (127) tells the two pictures apart.
+before=$(count_colour smoke_image_window 7F7F7F)
+[ "${before:-0}" -lt "$image_pixels" ] || fail "the gray image is shown before Show Gray Image"
+
+xdotool windowfocus --sync "$frame" 2>/dev/null || true
+xdotool key --window "$frame" alt+r 2>/dev/null || true
+sleep 0.3
+xdotool key s 2>/dev/null || true
+sleep 1
+shot smoke_gray_image
+gray=$(count_colour smoke_gray_image 7F7F7F)
+[ "${gray:-0}" -ge "$image_pixels" ] || fail "the gray image shows ${gray:-0} pixels of level 127, not $image_pixels"
+
+xdotool key --window "$frame" alt+f 2>/dev/null || true
+sleep 0.5
 xdotool key q 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
@@ -139,4 +180,4 @@ code=$?
 set -e
 app_pid=""
 [ "$code" -eq 0 ] || fail "kor-system ended with $code: $(cat "$work/app.log")"
-echo "smoke test: About box, frame, File menu and Quit fine; pictures in $pictures"
+echo "smoke test: About box, frame, image window through the file dialog, its gray image and Quit fine; pictures in $pictures"
