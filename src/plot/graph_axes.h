@@ -1,10 +1,16 @@
 #pragma once
 // Tic marks, grid lines and tic numbers of a graph: x tics on the bottom
 // border with their numbers centred under them, y tics on the right border
-// with their numbers right of it, grid lines in light gray (VGA colour 7).
-// Tic marks use the context's current pen and the numbers its current text
-// colour; the spacing is the setup's tic size, a nice number, or a tenth of
-// the window when the spacing asked for would give more than a hundred tics.
+// with their numbers right of it (negative ones one x_margin further right),
+// grid lines in light gray (VGA colour 7). Tic marks use the context's
+// current pen and the numbers its current text colour; the spacing is the
+// setup's tic size, a nice number, or a tenth of the window when the spacing
+// asked for would give more than a hundred tics.
+//
+// Numbers never overlap: a y number is written where a text height has
+// accumulated since the last one, an x number where its field clears the
+// previous one by x_margin; with the end numbers shown, x numbers keep clear
+// of them, y numbers of the minimum, and the y tics end below the maximum.
 
 struct graph_setup_rec;
 struct graph_window_struct;
