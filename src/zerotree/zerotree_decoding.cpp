@@ -28,10 +28,11 @@ struct tfile_closer {
 };
 
 // One decoding run over an open stream whose header has been read. A pass
-// reads the symbols of the positions it codes and nothing else, adding its
-// POS and NEG as they come; a pass the data breaks off is taken back. Taking
-// back is exact: the header allows at most 21 passes, so every sum is a
-// multiple of the pass's threshold below 2^22 times it, which a float holds.
+// reads the symbols of the positions it codes and nothing else; once it is
+// complete its POS and NEG are added to the sums, and a pass the data breaks
+// off adds nothing. Every addition is exact, in any order: the header allows
+// at most 21 passes, so every sum is a multiple of the pass's threshold below
+// 2^22 times it, which a float holds.
 class tdecoder_run {
  public:
   tdecoder_run(FILE* file, const char* file_name, const tkoz_header& header, twavelet& wavelet,
@@ -56,6 +57,10 @@ class tdecoder_run {
   // themselves are transformed. When no coefficient changed since the image
   // shown before, that image is shown again.
   void rebuild(int planes, bool last, bool changed);
+  // Adds the steps of the pass just read (coded_) to the sums: +T for POS,
+  // −T for NEG. Each position is coded once in a pass, so the positions can
+  // be shared out; and every sum is exact, so the passes need no order.
+  void add_steps(float threshold);
   // Leaves the map of the pass whose symbols are `coded` in the state; a
   // complete pass covers every position but (1, 1) with its symbols and the
   // trees under its roots.
@@ -97,30 +102,21 @@ int tdecoder_run::run() {
     return 1;
   }
   twalk_lists lists;
-  float** const s = sum_.get();
   while (threshold >= 1.0f) {
     const int pass = state_.bit_plane + 1;
     coded_.clear();
-    bool changed = false;
-    // Every coded position gets its symbol's step: +T, −T or 0. Adding 0
-    // leaves a sum as it is (no sum is −0: they start at +0 and a sum that
-    // comes back to 0 does so as +0), so the steps need no branch.
-    const float step_of[ZT + 1] = {0.0f, threshold, -threshold, 0.0f, 0.0f, 0.0f};
+    // The walk only reads: it needs the symbols, not the sums. A complete
+    // pass then adds its steps, spread over the workers.
     unsigned moved = 0;
-    const bool complete = walk_pass(n_, lists, [&, s](int i, int j, bool) {
+    const bool complete = walk_pass(n_, lists, [&](int i, int j, bool) {
       short symbol;
       if (!reader_.next(symbol)) return -1;
       coded_.push_back(pack_position(i, j, symbol));
-      s[i][j] = s[i][j] + step_of[symbol];
       moved |= static_cast<unsigned>(symbol == POS) | static_cast<unsigned>(symbol == NEG);
       return symbol == ZR ? 0 : 1;
     });
-    changed = moved != 0;
+    const bool changed = moved != 0;
     if (!complete) {
-      for (const tcoded_position c : coded_) {
-        if (value_of(c) == POS) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;
-        if (value_of(c) == NEG) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] + threshold;
-      }
       state_.data_ended_in_pass = pass;
       keep_map(false);
       message_printf(4, "Zerotree Decoding",
@@ -130,6 +126,7 @@ int tdecoder_run::run() {
       if (rebuilt_planes_ != pass - 1) rebuild(pass - 1, true, true);
       return 1;
     }
+    if (changed) add_steps(threshold);
     state_.bit_plane = pass;
     const float next_threshold = threshold / 2.0f;
     const bool last = pass >= total || !(next_threshold >= 1.0f);
@@ -166,6 +163,24 @@ void tdecoder_run::rebuild(int planes, bool last, bool changed) {
   }
   rebuilt_planes_ = planes;
   if (show_) show_(result_, planes, header_.bit_plane_total);
+}
+
+void tdecoder_run::add_steps(float threshold) {
+  float** const s = sum_.get();
+  // Adding 0 leaves a sum as it is (no sum is −0: they start at +0, and a sum
+  // that comes back to 0 does so as +0), so the steps need no branch.
+  const float step_of[ZT + 1] = {0.0f, threshold, -threshold, 0.0f, 0.0f, 0.0f};
+  const int count = static_cast<int>(coded_.size());
+  constexpr int kchunk = 1 << 14;
+  const int chunks = (count + kchunk - 1) / kchunk;
+  run_block_ranges(chunks, block_workers(chunks, 4), [&](int first, int last, int) {
+    const std::size_t end = std::min(coded_.size(), static_cast<std::size_t>(last + 1) * kchunk);
+    for (std::size_t k = static_cast<std::size_t>(first) * kchunk; k < end; ++k) {
+      const tcoded_position c = coded_[k];
+      float& sum = s[row_of(c)][col_of(c)];
+      sum = sum + step_of[value_of(c)];
+    }
+  });
 }
 
 void tdecoder_run::keep_map(bool complete) {
