@@ -27,6 +27,18 @@ struct tfile_closer {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
+// Calls f(c) for every position of `coded`, in chunks spread over the
+// workers: for work on positions that are each coded once in a pass.
+template <class F>
+void share_out(const std::vector<tcoded_position>& coded, F f) {
+  constexpr std::size_t kchunk = 1 << 14;
+  const int chunks = static_cast<int>((coded.size() + kchunk - 1) / kchunk);
+  run_block_ranges(chunks, block_workers(chunks, 4), [&](int first, int last, int) {
+    const std::size_t end = std::min(coded.size(), static_cast<std::size_t>(last + 1) * kchunk);
+    for (std::size_t k = static_cast<std::size_t>(first) * kchunk; k < end; ++k) f(coded[k]);
+  });
+}
+
 // One decoding run over an open stream whose header has been read. A pass
 // reads the symbols of the positions it codes and nothing else; once it is
 // complete its POS and NEG are added to the sums, and a pass the data breaks
@@ -170,16 +182,9 @@ void tdecoder_run::add_steps(float threshold) {
   // Adding 0 leaves a sum as it is (no sum is −0: they start at +0, and a sum
   // that comes back to 0 does so as +0), so the steps need no branch.
   const float step_of[ZT + 1] = {0.0f, threshold, -threshold, 0.0f, 0.0f, 0.0f};
-  const int count = static_cast<int>(coded_.size());
-  constexpr int kchunk = 1 << 14;
-  const int chunks = (count + kchunk - 1) / kchunk;
-  run_block_ranges(chunks, block_workers(chunks, 4), [&](int first, int last, int) {
-    const std::size_t end = std::min(coded_.size(), static_cast<std::size_t>(last + 1) * kchunk);
-    for (std::size_t k = static_cast<std::size_t>(first) * kchunk; k < end; ++k) {
-      const tcoded_position c = coded_[k];
-      float& sum = s[row_of(c)][col_of(c)];
-      sum = sum + step_of[value_of(c)];
-    }
+  share_out(coded_, [&](tcoded_position c) {
+    float& sum = s[row_of(c)][col_of(c)];
+    sum = sum + step_of[value_of(c)];
   });
 }
 
@@ -191,7 +196,8 @@ void tdecoder_run::keep_map(bool complete) {
   });
   if (complete) {
     map.values[1][1] = 0;
-    for (const tcoded_position c : coded_) map.values[row_of(c)][col_of(c)] = value_of(c);
+    // Each position is coded once in a pass: the symbols can be shared out.
+    share_out(coded_, [&](tcoded_position c) { map.values[row_of(c)][col_of(c)] = value_of(c); });
     return;
   }
   for (const tcoded_position c : coded_) {
