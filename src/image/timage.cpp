@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "messages/message_box.h"
 
@@ -76,6 +77,15 @@ void timage::init_image_struct(int value) {
 void timage::delete_image_struct() {
   if (rows == 0) return;
   release_rows();
+}
+
+void timage::swap(timage& other) noexcept {
+  std::swap(gray_levels, other.gray_levels);
+  std::swap(rows, other.rows);
+  std::swap(cols, other.cols);
+  std::swap(pixels, other.pixels);
+  std::swap(row_table_, other.row_table_);
+  std::swap(rows_block_, other.rows_block_);
 }
 
 void timage::release_rows() {

@@ -31,6 +31,8 @@ class timage {
   virtual void init_image_struct(int value);
   // Releases every row; rows and cols become 0. No-op when empty.
   virtual void delete_image_struct();
+  // Exchanges everything the two images hold: levels, sizes and rows.
+  void swap(timage& other) noexcept;
   // Declared last: the table of virtual operations is allocate, init,
   // delete, then the destructor.
   virtual ~timage();

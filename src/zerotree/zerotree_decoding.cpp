@@ -241,7 +241,12 @@ int zerotree_decode_stream(FILE* file, const char* file_name, int show_progressi
   }  // the run's reader gives its unread bytes back to the stream as it goes
   tkoz_trailer trailer;
   const bool sized = state.data_ended_in_pass == 0 && read_koz_trailer(file, header.rows, trailer);
-  return crop_of(square, sized ? &trailer : nullptr, result_image);
+  // A result the size of the square is the square itself.
+  if (!sized || (trailer.rows == square.rows && trailer.cols == square.cols)) {
+    result_image.swap(square);
+    return 1;
+  }
+  return crop_of(square, &trailer, result_image);
 }
 
 int zerotree_decode_file(const char* file_name, int show_progressive, timage& result_image,
