@@ -1,5 +1,7 @@
 #include "zerotree/zerotree_decoding.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -50,7 +52,8 @@ class tdecoder_run {
   tdecoder_run(FILE* file, const char* file_name, const tkoz_header& header, twavelet& wavelet,
                int show_progressive, timage& result_image, tzerotree_decoder_state& state,
                const tzerotree_display& show)
-      : reader_(file),
+      : file_(file),
+        reader_(file),
         file_name_(file_name),
         header_(header),
         n_(header.rows),
@@ -78,6 +81,7 @@ class tdecoder_run {
   // trees under its roots.
   void keep_map(bool complete);
 
+  FILE* file_;
   tsymbol_unpacker reader_;
   const char* file_name_;
   const tkoz_header& header_;
@@ -114,6 +118,12 @@ int tdecoder_run::run() {
     return 1;
   }
   twalk_lists lists;
+  // Room for the longest pass the data can hold (four symbols a byte, at
+  // most every position), so that the list is not copied as it grows.
+  struct stat status {};
+  if (::fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode))
+    coded_.reserve(static_cast<std::size_t>(
+        std::min<long long>(static_cast<long long>(n_) * n_, 4LL * static_cast<long long>(status.st_size))));
   while (threshold >= 1.0f) {
     const int pass = state_.bit_plane + 1;
     coded_.clear();
