@@ -23,6 +23,7 @@ constexpr unsigned int CM_OPEN_SUBTRACTION = 1718;
 constexpr unsigned int CM_PRINT = 14;  // no menu item
 constexpr unsigned int CM_GRAPH_SETUP = 905;
 constexpr unsigned int CM_COPY_TO_CLIPBOARD = 914;
+constexpr unsigned int CM_SAVE_IMAGE_AS = 915;
 
 // Image and subtraction windows.
 constexpr unsigned int CM_RUN = 1701;
