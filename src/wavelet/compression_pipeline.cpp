@@ -69,14 +69,6 @@ std::string format_caption(const char* format, const char* wavelet_name, float p
 
 }  // namespace
 
-unsigned char reconstruction_pixel(float value) {
-  // Same as truncating and clamping, but without converting an out-of-range
-  // float (or a NaN) to int, which would be undefined.
-  if (!(value > 0.0f)) return 0;
-  if (value >= 255.0f) return 255;
-  return static_cast<unsigned char>(static_cast<int>(value));
-}
-
 unsigned char transform_map_pixel(float coefficient) { return coefficient > 0.0f ? 0 : 255; }
 
 namespace {

@@ -15,7 +15,13 @@ class twavelet;
 
 // A rebuilt value as a gray pixel: truncated toward zero, then clamped to
 // 0 .. 255 (no rounding, no rescaling, 255 whatever the gray-level count).
-unsigned char reconstruction_pixel(float value);
+inline unsigned char reconstruction_pixel(float value) {
+  // Same as truncating and clamping, but without converting an out-of-range
+  // float (or a NaN) to int, which would be undefined.
+  if (!(value > 0.0f)) return 0;
+  if (value >= 255.0f) return 255;
+  return static_cast<unsigned char>(static_cast<int>(value));
+}
 // Transform-map pixel of a kept coefficient: black (0) only for a strictly
 // positive one, white (255) for negative and zeroed ones.
 unsigned char transform_map_pixel(float coefficient);

@@ -97,6 +97,11 @@ TEST_F(kor_cli, usage_errors_exit_2_with_a_one_line_hint_and_touch_nothing) {
       {"decode", in, out, "--map", "m.bmp"},
       {"compress", in, out, "-p", "5"},
       {"compress", in, out, "--colour", "red"},
+      {"compress", in, out, "--threads", "0"},
+      {"encode", in, out, "--threads", "-2"},
+      {"decode", in, out, "--threads", "two"},
+      {"tmap", in, out, "--threads", "257"},
+      {"gray", in, out, "--threads", "2"},
   };
   for (const auto& args : cases) {
     const auto run = run_kor(args);
@@ -561,4 +566,18 @@ TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("bad.koz"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.out, "");
+}
+
+TEST_F(kor_cli, every_thread_count_writes_the_same_files) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  for (const char* threads : {"1", "3", "16"}) {
+    SCOPED_TRACE(threads);
+    const std::string t = threads;
+    ASSERT_EQ(run_kor({"encode", in, path(t + ".koz"), "--wavelet", "daub6", "--threads", threads}).exit_code, 0);
+    ASSERT_EQ(run_kor({"decode", path(t + ".koz"), path(t + "-decoded.bmp"), "--threads=" + t}).exit_code, 0);
+    ASSERT_EQ(run_kor({"compress", in, path(t + "-compressed.bmp"), "--threads", threads}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path(t + ".koz")), file_bytes(path("1.koz")));
+    EXPECT_EQ(file_bytes(path(t + "-decoded.bmp")), file_bytes(path("1-decoded.bmp")));
+    EXPECT_EQ(file_bytes(path(t + "-compressed.bmp")), file_bytes(path("1-compressed.bmp")));
+  }
 }
