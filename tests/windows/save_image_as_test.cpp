@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "image/bmp_reader.h"
 #include "image/picture_reader.h"
@@ -17,7 +18,9 @@
 #include "window_fixture.h"
 #include "windows/save_image_as.h"
 #include "windows/timg_window.h"
+#include "windows/twavelet_plot_window.h"
 #include "windows/twavelet_window.h"
+#include "plot/vga_colors.h"
 
 namespace {
 
@@ -207,4 +210,63 @@ TEST_F(save_image, a_failed_write_says_why_and_an_empty_window_has_nothing_to_sa
   user.boxes().expect(save_image_caption, "There is no image to save yet.");
   command(CM_SAVE_IMAGE_AS);
   EXPECT_EQ(user.file_dialogs().size(), 3u);  // two opens and the failed save; no dialog for the empty window
+}
+
+namespace {
+
+class save_plot : public twindow_test {
+ protected:
+  void SetUp() override {
+    twindow_test::SetUp();
+    start({mdi_kinds[wavelet_plot_kind]});
+  }
+};
+
+}  // namespace
+
+TEST_F(save_plot, the_plot_is_saved_as_kept_gray_in_8_bits_and_in_colour_in_24) {
+  command(CM_OPEN_PLOT);
+  HWND hwnd = active();
+  ASSERT_NE(hwnd, nullptr);
+  size_client(hwnd, 500, 360);
+  auto* w = child_object<twavelet_plot_window>(0, hwnd);
+  ASSERT_NE(w, nullptr);
+  const std::string folder = temp_dir();
+  w->setup_rec.show_x_tic_marks = w->setup_rec.show_y_tic_marks = 1;
+  w->setup_rec.show_x_grid_lines = w->setup_rec.show_y_grid_lines = 1;
+
+  // Black, white and the light gray of the grid: a gray picture.
+  command(CM_PLOT_HAAR);
+  user.expect_save_file(folder + "/plot.bmp");
+  command(CM_SAVE_IMAGE_AS);
+  // A red curve on a yellow ground: colour, in 24 bits.
+  w->setup_rec.line_color = RGB(255, 0, 0);
+  w->setup_rec.back_color = RGB(255, 255, 192);
+  command(CM_PLOT_DAUB4);
+  user.expect_save_file(folder + "/plot.png");
+  command(CM_SAVE_IMAGE_AS);
+  save_client_png(hwnd, picture_path("save_image_plot"));
+
+  const RECT& r = w->graph_window.client_rect;
+  for (auto [name, bits] : {std::pair<const char*, unsigned>{"plot.bmp", 8}, {"plot.png", 24}}) {
+    SCOPED_TRACE(name);
+    tbmp_file written;
+    ASSERT_EQ(read_picture_file((folder + "/" + name).c_str(), written), 1);
+    EXPECT_EQ(written.stored.bit_count, bits);
+    ASSERT_EQ(written.header.width, r.right);
+    ASSERT_EQ(written.header.height, r.bottom);
+    if (bits == 8) continue;  // the first plot is gone from the window; its colours are checked below
+    for (int y = 0; y < r.bottom; ++y) {
+      for (int x = 0; x < r.right; ++x) {
+        const tbmp_colour c = bmp_colour_at(written, y, x);
+        ASSERT_EQ(RGB(c.red, c.green, c.blue), GetPixel(w->memory_dc, x, y)) << x << ", " << y;
+      }
+    }
+  }
+  tbmp_file gray;
+  ASSERT_EQ(read_picture_file((folder + "/plot.bmp").c_str(), gray), 1);
+  std::set<unsigned> levels;
+  for (int y = 0; y < gray.header.height; ++y)
+    for (int x = 0; x < gray.header.width; ++x) levels.insert(bmp_colour_at(gray, y, x).red);
+  EXPECT_EQ(levels, (std::set<unsigned>{0, GetRValue(vga_to_rgb_color(7)), 255}));
 }
