@@ -29,10 +29,6 @@ const tfile_identity* input_with(const struct stat& status) {
   return nullptr;
 }
 
-std::string temp_folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-}
 
 // The refusals common to open() and check_output_path(); fills `status`
 // when the path exists.
@@ -195,21 +191,10 @@ int toutput_file::commit() {
   return copy_to_target();
 }
 
-tscratch_file::~tscratch_file() {
-  if (path_.empty()) return;
-  ::unlink(path_.c_str());
-  forget_temp_file(path_);
-}
-
 int tscratch_file::open() {
-  const std::string folder = temp_folder();
-  const int fd = make_temp_file(folder + "/kor-XXXXXX", path_);
-  if (fd < 0) {
-    say_os_error(folder, "make a temporary file", errno);
-    return 0;
-  }
-  ::close(fd);
-  return 1;
+  if (file_.open()) return 1;
+  say_os_error(temp_folder(), "make a temporary file", file_.error());
+  return 0;
 }
 
 int write_bmp_output(const std::string& path, const timage& image) {

@@ -65,16 +65,15 @@ class toutput_file {
 class tscratch_file {
  public:
   tscratch_file() = default;
-  ~tscratch_file();
   tscratch_file(const tscratch_file&) = delete;
   tscratch_file& operator=(const tscratch_file&) = delete;
 
   // 1, or 0 after the message.
   int open();
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
 
  private:
-  std::string path_;
+  ttemp_file file_;
 };
 
 // The 8-bit gray-ramp BMP of `image` into `path` through a toutput_file.

@@ -94,6 +94,28 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string temp_folder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
+}
+
+ttemp_file::~ttemp_file() {
+  if (path_.empty()) return;
+  ::unlink(path_.c_str());
+  forget_temp_file(path_);
+}
+
+int ttemp_file::open() {
+  const int fd = make_temp_file(temp_folder() + "/kor-XXXXXX", path_);
+  if (fd < 0) {
+    error_ = errno;
+    path_.clear();
+    return 0;
+  }
+  ::close(fd);
+  return 1;
+}
+
 tfile_replacement::tfile_replacement(std::string path) : path_(std::move(path)), target_(path_) {}
 
 tfile_replacement::~tfile_replacement() {

@@ -26,6 +26,27 @@ void forget_temp_file(const std::string& path);
 bool write_all_bytes(int fd, const std::uint8_t* data, std::size_t size, int& error_number);
 // "." for a bare name, "/" for a file at the root.
 std::string folder_of(const std::string& path);
+// $TMPDIR, or /tmp.
+std::string temp_folder();
+
+// A file of the process's own in the temporary folder, removed when the
+// object goes (or the process is stopped by a signal).
+class ttemp_file {
+ public:
+  ttemp_file() = default;
+  ~ttemp_file();
+  ttemp_file(const ttemp_file&) = delete;
+  ttemp_file& operator=(const ttemp_file&) = delete;
+
+  // Makes the (empty) file; 1, or 0 with error().
+  int open();
+  const std::string& path() const { return path_; }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  int error_ = 0;
+};
 
 class tfile_replacement {
  public:
