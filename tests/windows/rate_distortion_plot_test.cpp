@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "messages/message_box.h"
 #include "plot/world_window.h"
 #include "window_fixture.h"
 #include "windows/twavelet_plot_window.h"
@@ -104,4 +105,15 @@ TEST_F(rate_distortion_plot, table_is_kor_rd_and_its_points_stand_where_the_mapp
   user.expect_dialog("LIST_DIALOG").press(IDOK);
   command(CM_GRAPH_SETUP);
   EXPECT_EQ(caption_of(active()), "Haar Wavelet: (11)");
+}
+
+TEST_F(rate_distortion_plot, failures_still_show_while_the_reports_are_quiet) {
+  timage empty;
+  trate_distortion table;
+  user.boxes().expect("Zerotree Encoding", "There is no image to encode.");
+  EXPECT_EQ(compute_rate_distortion(empty, tzerotree_encoder_settings{}, 0, table), 0);
+  EXPECT_TRUE(table.rows.empty());
+  // Afterwards every box shows again.
+  user.boxes().expect("Report", "shown");
+  message_puts(2, "Report", "shown");
 }
