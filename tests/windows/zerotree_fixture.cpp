@@ -53,11 +53,29 @@ std::string status_text(int bit_plane, int bit_plane_total) {
   return text;
 }
 
+::testing::AssertionResult drew(const tdisplay& display, const timage& image) {
+  std::size_t at = 0;
+  if (display.pixels.size() != static_cast<std::size_t>(image.rows) * image.cols)
+    return ::testing::AssertionFailure() << display.pixels.size() << " pixels drawn";
+  for (int i = 1; i <= image.rows; ++i)
+    for (int j = 1; j <= image.cols; ++j, ++at)
+      if (display.pixels[at] != image.pixels[i][j])
+        return ::testing::AssertionFailure() << "pass " << display.bit_plane << ": pixel (" << i << ", " << j << ")";
+  return ::testing::AssertionSuccess();
+}
+
 namespace {
 
-void note(HWND hwnd, const graph_window_struct& gw, int bit_plane, int bit_plane_total) {
-  const bool shown = shows_text(hwnd, gw.iter_col, gw.iter_row_2, status_text(bit_plane, bit_plane_total));
-  displays().push_back({bit_plane, bit_plane_total, shown});
+std::vector<unsigned char> pixels_of(const timage& image) {
+  std::vector<unsigned char> pixels;
+  for (int i = 1; i <= image.rows; ++i) pixels.insert(pixels.end(), image.pixels[i] + 1, image.pixels[i] + 1 + image.cols);
+  return pixels;
+}
+
+void note(HWND hwnd, const graph_window_struct& gw, const timage& image, int bit_plane, int bit_plane_total,
+          bool status) {
+  const bool shown = status && shows_text(hwnd, gw.iter_col, gw.iter_row_2, status_text(bit_plane, bit_plane_total));
+  displays().push_back({bit_plane, bit_plane_total, shown, pixels_of(image)});
 }
 
 class tnoting_encoder_manager : public twavelet_zerotree_window_manager {
@@ -100,16 +118,13 @@ std::unique_ptr<tmdi_manager> make_noting_decoder_manager(const tmanager_context
 
 int tnoting_encoder_window::show_gray_image(timage* image) {
   const int shown = twavelet_zerotree_window::show_gray_image(image);
-  if (shown && show_legend) note(hwnd, graph_window, bit_plane, bit_plane_total);
+  if (shown && show_legend) note(hwnd, graph_window, *image, bit_plane, bit_plane_total, true);
   return shown;
 }
 
 int tnoting_decoder_window::show_gray_image(timage* image) {
   const int shown = tdecode_zerotree_window::show_gray_image(image);
-  if (shown) {
-    if (show_progressive) note(hwnd, graph_window, bit_plane, bit_plane_total);
-    else displays().push_back({bit_plane, bit_plane_total, false});
-  }
+  if (shown) note(hwnd, graph_window, *image, bit_plane, bit_plane_total, show_progressive != 0);
   return shown;
 }
 

@@ -26,6 +26,7 @@ struct tdisplay {
   int bit_plane;
   int bit_plane_total;
   bool status_shown;  // the second status line showed " p of  n" right after
+  std::vector<unsigned char> pixels;  // the image drawn, row by row
 };
 
 std::vector<tdisplay>& displays();
@@ -37,6 +38,9 @@ std::vector<tdisplay>& displays();
 
 // The second status line's text for a pass.
 std::string status_text(int bit_plane, int bit_plane_total);
+
+// Whether a display drew exactly `image`.
+::testing::AssertionResult drew(const tdisplay& display, const timage& image);
 
 // The encoder and decoder windows, noting their displays.
 class tnoting_encoder_window : public twavelet_zerotree_window {
