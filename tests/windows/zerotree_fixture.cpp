@@ -32,6 +32,7 @@ std::vector<tdisplay>& displays() {
         const COLORREF expected = GetPixel(memory, dx, dy);
         if (expected != RGB(255, 255, 255)) ++inked;
         const COLORREF seen = GetPixel(screen, x + dx, y + dy);
+        if (seen == CLR_INVALID) break;  // past the client area
         if (seen != expected) {
           result = ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << dx
                                                  << ", " << dy << ") is " << std::hex << seen << ", not " << expected;

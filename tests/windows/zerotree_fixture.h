@@ -33,7 +33,8 @@ std::vector<tdisplay>& displays();
 
 // Whether the screen of `window` shows `text` with its top-left at (x, y),
 // pixel for pixel as the same text drawn alone, black on white, in the
-// context's default font; the first difference is reported.
+// context's default font, as far as the client area reaches; the first
+// difference is reported.
 ::testing::AssertionResult shows_text(HWND window, int x, int y, const std::string& text);
 
 // The second status line's text for a pass.
