@@ -9,6 +9,7 @@
 #include "plot/graph_primitives.h"
 #include "windows/bit_plane_header.h"
 #include "windows/gray_pixels.h"
+#include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
 #include "zerotree/zerotree_decoding.h"
 
@@ -43,7 +44,10 @@ int tdecode_zerotree_window::respond_wm_command(WPARAM id, LPARAM lparam) {
   return twavelet_window::respond_wm_command(id, lparam);
 }
 
-int tdecode_zerotree_window::respond_wm_paint() { return timg_window::respond_wm_paint(); }
+int tdecode_zerotree_window::respond_wm_paint() {
+  keep_shown_picture();
+  return timg_window::respond_wm_paint();
+}
 
 int tdecode_zerotree_window::respond_wm_mdiactivate(HWND hwnd_, WPARAM wparam, LPARAM lparam) {
   CheckMenuItem(manager->hmenu, CM_PROGRESSIVE_DECODING,
@@ -59,7 +63,7 @@ int tdecode_zerotree_window::respond_wm_destroy(HWND hwnd_) {
 int tdecode_zerotree_window::show_gray_image(timage* image) {
   if (image == nullptr || image->rows == 0 || image->gray_levels <= 0) return 0;
   if (graph_setup(&graph_window) == 0) return 0;
-  clear_window(&graph_window);
+  clear_around_picture(&graph_window, image->cols, image->rows);
   if (!gray_palette) make_grayscale_palette();
   tgdi_object palette(gray_palette ? CreatePalette(gray_palette.get()) : nullptr);
   if (!palette) message_puts(4, palette_caption, "CreatePalette failed!");
@@ -70,9 +74,12 @@ int tdecode_zerotree_window::show_gray_image(timage* image) {
       else RealizePalette(graph_window.hdc);
     }
     if (show_progressive) draw_bit_plane_status(&graph_window, setup_rec.text_color, bit_plane, bit_plane_total);
-    put_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image);
-    // The whole decoded image is kept, also where it reaches past the window.
-    keep_gray_image(*image);
+    put_visible_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image,
+                           graph_window.client_rect);
+    // The whole picture is kept, also where it reaches past the window (the
+    // margin with its header is not part of it); during a run only the last.
+    if (running_) unkept_picture_ = image;
+    else keep_gray_image(*image);
   }
   release_dc(&graph_window);
   if (stretch) InvalidateRect(hwnd, nullptr, TRUE);
@@ -99,8 +106,11 @@ int tdecode_zerotree_window::zerotree_decoding() {
   int decoded = 0;
   {
     twait_cursor wait;
+    running_ = true;
     decoded = zerotree_decode_file(zerotree_file_name.c_str(), show_progressive, *result_image, state, show);
+    running_ = false;
   }
+  keep_shown_picture();
   zerotree_map = std::move(state.zerotree_map);
   wavelet_type = state.wavelet_type;
   set_wavelet_name(wavelet_type);
@@ -108,4 +118,14 @@ int tdecode_zerotree_window::zerotree_decoding() {
   bit_plane_total = state.bit_plane_total;
   set_window_title(zerotree_file_name);
   return decoded;
+}
+
+void tdecode_zerotree_window::keep_shown_picture() {
+  if (unkept_picture_ == nullptr) return;
+  const timage* picture = unkept_picture_;
+  unkept_picture_ = nullptr;
+  const bool held = graph_window.hdc != nullptr;
+  if (!held && set_dc_and_mode(&graph_window) == 0) return;
+  keep_gray_image(*picture);
+  if (!held) release_dc(&graph_window);
 }

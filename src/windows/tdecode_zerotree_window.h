@@ -49,4 +49,12 @@ class tdecode_zerotree_window : public twavelet_window {
   int show_progressive;  // rebuild and show after every pass
   int bit_plane;         // passes in the last image shown
   int bit_plane_total;   // plane total of the last file read
+ private:
+  // Makes the picture shown last during a run the kept one, whole.
+  void keep_shown_picture();
+
+  // During a run each pass is drawn only as far as the window shows it; the
+  // last one is kept whole when the run ends, or before a paint needs it.
+  bool running_ = false;
+  const timage* unkept_picture_ = nullptr;
 };

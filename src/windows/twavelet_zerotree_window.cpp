@@ -14,6 +14,7 @@
 #include "wavelet/compression_pipeline.h"
 #include "windows/bit_plane_header.h"
 #include "windows/gray_pixels.h"
+#include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
@@ -64,6 +65,7 @@ int twavelet_zerotree_window::respond_wm_command(WPARAM id, LPARAM lparam) {
 }
 
 int twavelet_zerotree_window::respond_wm_paint() {
+  keep_shown_picture();
   if (hbitmap != nullptr) return twavelet_window::respond_wm_paint();
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(hwnd, &paint);
@@ -87,7 +89,7 @@ int twavelet_zerotree_window::respond_wm_destroy(HWND hwnd_) {
 int twavelet_zerotree_window::show_gray_image(timage* image) {
   if (image == nullptr || image->rows == 0 || image->gray_levels <= 0) return 0;
   if (graph_setup(&graph_window) == 0) return 0;
-  clear_window(&graph_window);
+  clear_around_picture(&graph_window, image->cols, image->rows);
   if (!gray_palette) make_grayscale_palette();
   tgdi_object palette(gray_palette ? CreatePalette(gray_palette.get()) : nullptr);
   if (!palette) message_puts(4, palette_caption, "CreatePalette failed!");
@@ -101,10 +103,12 @@ int twavelet_zerotree_window::show_gray_image(timage* image) {
       draw_bit_plane_status(&graph_window, setup_rec.text_color, bit_plane, bit_plane_total);
       draw_map_legend(&graph_window, setup_rec.text_color, gray_step);
     }
-    put_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image);
-    // The whole map picture is kept, also where it reaches past the window;
-    // the margin with its header is not part of it.
-    keep_gray_image(*image);
+    put_visible_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image,
+                           graph_window.client_rect);
+    // The whole picture is kept, also where it reaches past the window (the
+    // margin with its header is not part of it); during a run only the last.
+    if (running_) unkept_picture_ = image;
+    else keep_gray_image(*image);
   }
   release_dc(&graph_window);
   if (stretch) InvalidateRect(hwnd, nullptr, TRUE);
@@ -143,8 +147,11 @@ int twavelet_zerotree_window::zerotree_encoding() {
   int written = 0;
   {
     twait_cursor wait;
+    running_ = true;
     written = ::zerotree_encoding(*source_image, settings, name.data(), *result_image, state, hooks);
+    running_ = false;
   }
+  keep_shown_picture();
   zerotree_map = std::move(state.zerotree_map);
   bit_plane = state.bit_plane;
   bit_plane_total = state.bit_plane_total;
@@ -159,4 +166,14 @@ int twavelet_zerotree_window::get_max_bit_plane() {
     max_bit_plane = value;
   }
   return 1;
+}
+
+void twavelet_zerotree_window::keep_shown_picture() {
+  if (unkept_picture_ == nullptr) return;
+  const timage* picture = unkept_picture_;
+  unkept_picture_ = nullptr;
+  const bool held = graph_window.hdc != nullptr;
+  if (!held && set_dc_and_mode(&graph_window) == 0) return;
+  keep_gray_image(*picture);
+  if (!held) release_dc(&graph_window);
 }

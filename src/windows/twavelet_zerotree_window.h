@@ -50,4 +50,12 @@ class twavelet_zerotree_window : public twavelet_window {
   int bit_plane_total;   // plane total of the last run
   int gray_step;         // map picture gray per map value
   int max_bit_plane;     // the cap; 0: every plane
+ private:
+  // Makes the picture shown last during a run the kept one, whole.
+  void keep_shown_picture();
+
+  // During a run each pass is drawn only as far as the window shows it; the
+  // last one is kept whole when the run ends, or before a paint needs it.
+  bool running_ = false;
+  const timage* unkept_picture_ = nullptr;
 };

@@ -233,3 +233,25 @@ TEST_F(decoder_window, cancel_in_the_file_dialog_takes_the_window_away) {
   EXPECT_EQ(client_children(), 0);
   EXPECT_EQ(managers[0]->child_list->get_count(), 0u);
 }
+
+TEST_F(decoder_window, a_decoded_image_larger_than_the_window_is_kept_whole) {
+  const std::string koz = encoded("camera_512_gray8.bmp", "camera.koz", {"--max-planes", "6"});
+  HWND hwnd = nullptr;
+  tdecode_zerotree_window* w = open(koz, &hwnd);
+  ASSERT_NE(w, nullptr);
+  size_client(hwnd, 400, 300);
+  command(CM_PROGRESSIVE_DECODING);
+  expect_header();
+  command(CM_WAVELET_COMPRESS);
+  timage expected;
+  kor_decoded(koz, expected);
+  ASSERT_TRUE(same_pixels(*w->result_image, expected));
+  EXPECT_EQ(displays().size(), 6u);
+  // A paint before the window is enlarged takes the kept image, not a part.
+  repaint(hwnd);
+  size_client(hwnd, 900, 800);
+  repaint(hwnd);
+  HDC dc = GetDC(hwnd);
+  EXPECT_TRUE(shows_levels(dc, w->graph_window.plot_rect.left, w->graph_window.plot_rect.top, expected));
+  ReleaseDC(hwnd, dc);
+}

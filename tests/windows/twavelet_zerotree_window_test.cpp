@@ -330,3 +330,28 @@ TEST_F(encoder_window, bit_plane_check_mark_follows_the_active_window) {
   EXPECT_FALSE(bit_planes_checked());
   EXPECT_EQ(child_object<twavelet_zerotree_window>(0, first)->show_bit_planes, 0);
 }
+
+TEST_F(encoder_window, a_map_picture_larger_than_the_window_is_kept_whole) {
+  HWND hwnd = nullptr;
+  twavelet_zerotree_window* w = open("camera_512_gray8.bmp", &hwnd);
+  ASSERT_NE(w, nullptr);
+  size_client(hwnd, 400, 300);
+  command(CM_SHOW_BIT_PLANES);
+  user.expect_save_file(temp_dir() + "/camera.koz");
+  expect_encoding_boxes();
+  command(CM_WAVELET_COMPRESS);
+  ASSERT_EQ(w->result_image->rows, 512);
+  EXPECT_EQ(displays().size(), static_cast<std::size_t>(w->bit_plane_total));
+  {
+    tbitmap_reader kept(w->hbitmap);
+    const SIZE size = kept.size(w->hbitmap);
+    EXPECT_EQ(size.cx, 512);
+    EXPECT_EQ(size.cy, 512);
+  }
+  EXPECT_TRUE(kept_shows(w, *w->result_image));
+  size_client(hwnd, 900, 800);
+  repaint(hwnd);
+  HDC dc = GetDC(hwnd);
+  EXPECT_TRUE(shows_levels(dc, w->graph_window.plot_rect.left, w->graph_window.plot_rect.top, *w->result_image));
+  ReleaseDC(hwnd, dc);
+}
