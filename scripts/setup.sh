@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
   qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
+  libpng-dev
   xvfb openbox xdotool x11-apps x11-utils imagemagick
   groff-base
 )

@@ -10,8 +10,8 @@
 #include "app/cli_rd.h"
 #include "app/cli_zerotree.h"
 #include "image/bmp_info.h"
-#include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
+#include "image/picture_reader.h"
 #include "image/timage.h"
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/wavelet_settings.h"
@@ -170,8 +170,8 @@ int info_command(const tkor_request& request, tjob_result& result) {
   } else {
     const char* name = request.input.c_str();
     tbmp_file bmp;
-    if (!check_input_file(request.input) || !read_bmp_file(name, bmp)) return 0;
-    if (!show_bmp_info(name, bmp.header.width, bmp.header.height, bmp.header.image_size)) return 0;
+    if (!check_input_file(request.input) || !read_picture_file(name, bmp)) return 0;
+    if (!show_picture_info(name, bmp)) return 0;
   }
   for (const auto& box : messages.reports()) {
     result.summary += box.text;

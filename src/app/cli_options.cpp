@@ -25,13 +25,14 @@ enum toption_bits : unsigned {
   jobs_option = 1u << 8,
   levels_option = 1u << 9,
   csv_option = 1u << 10,
+  threads_option = 1u << 11,
 };
 
 // Every command says as much or as little as asked; the single-picture
 // commands also run as batches.
 constexpr unsigned talk_options = verbose_option | quiet_option;
 constexpr unsigned batch_options = output_dir_option | jobs_option;
-constexpr unsigned transform_options = wavelet_option | percent_option;
+constexpr unsigned transform_options = wavelet_option | percent_option | threads_option;
 
 struct tcommand_entry {
   const char* name;
@@ -47,7 +48,7 @@ constexpr tcommand_entry command_table[] = {
     {"tmap", tkor_command::tmap, talk_options | batch_options | transform_options, 50.0f, 2},
     {"encode", tkor_command::encode,
      talk_options | batch_options | transform_options | max_planes_option | map_option, 0.0f, 2},
-    {"decode", tkor_command::decode, talk_options | batch_options | every_pass_option, 0.0f, 2},
+    {"decode", tkor_command::decode, talk_options | batch_options | every_pass_option | threads_option, 0.0f, 2},
     {"compare", tkor_command::compare, talk_options | levels_option, 0.0f, 2},
     {"info", tkor_command::info, talk_options, 0.0f, 1},
     {"rd", tkor_command::rd, talk_options | transform_options | max_planes_option | csv_option, 0.0f,
@@ -67,6 +68,7 @@ constexpr toption_entry option_table[] = {
     {"--quiet", quiet_option, false},          {"-o", output_dir_option, true},
     {"--output-dir", output_dir_option, true}, {"--jobs", jobs_option, true},
     {"--levels", levels_option, false},        {"--csv", csv_option, false},
+    {"--threads", threads_option, true},
 };
 
 const tcommand_entry* find_command(const char* name) {
@@ -111,6 +113,7 @@ tparse_result usage_error(std::string problem) {
 
 // Most workers a batch may ask for.
 constexpr int max_jobs = 256;
+constexpr int max_threads = 256;
 
 }  // namespace
 
@@ -235,6 +238,11 @@ tparse_result parse_command_line(int argc, const char* const* argv) {
         if (!parse_whole(value, 1, max_jobs, request.jobs))
           return usage_error("jobs '" + value + "' is not a whole number from 1 to " +
                              std::to_string(max_jobs));
+        break;
+      case threads_option:
+        if (!parse_whole(value, 1, max_threads, request.threads))
+          return usage_error("threads '" + value + "' is not a whole number from 1 to " +
+                             std::to_string(max_threads));
         break;
       case levels_option:
         request.original_levels = true;

@@ -27,6 +27,7 @@ struct tkor_request {
   std::string every_pass_prefix;  // decode --every-pass; empty: final image only
   bool original_levels = false;   // compare --levels: ORIGINAL read like DECODED
   bool csv = false;               // rd --csv
+  int threads = 0;  // --threads for the transforms and the encoder's passes; 0: the machine's cores
   tverbosity verbosity = tverbosity::normal;
 };
 

@@ -4,6 +4,7 @@
 #include "windows/timg_window_manager.h"
 #include "windows/tdecode_zerotree_window_manager.h"
 #include "windows/tsub_window_manager.h"
+#include "windows/twavelet_plot_window_manager.h"
 #include "windows/twavelet_window_manager.h"
 #include "windows/twavelet_zerotree_window_manager.h"
 
@@ -25,7 +26,7 @@ const tmdi_kind mdi_kinds[kind_count] = {
     {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, make_wavelet_window_manager},
     {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, make_wavelet_zerotree_window_manager},
     {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, make_decode_zerotree_window_manager},
-    {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, nullptr},
+    {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, make_wavelet_plot_window_manager},
     {CM_OPEN_SUBTRACTION, szSUBSClass, SUB_title, "SUBMenu", 3, make_sub_window_manager},
 };
 

@@ -63,9 +63,18 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
 }
 
 int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+  // The pattern is its own description.
+  const std::string filter_pattern = pattern != nullptr ? pattern : "";
+  return get_file_name_dlg(owner, std::vector<tfile_filter>{{filter_pattern, filter_pattern}}, title, name, max_len,
+                           mode);
+}
+
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
+                      int max_len, int mode) {
   max_len = std::min(max_len, file_buffer_size - 1);
   if (name == nullptr || max_len < 1) return 0;
-  const std::string filter_pattern = pattern != nullptr ? pattern : "";
+  const std::string first = filters.empty() ? std::string() : filters.front().patterns;
+  const std::string filter_pattern = first.substr(0, first.find(';'));
 
   // The caller's name lives in a buffer of max_len bytes, terminated or not.
   std::vector<char> file(file_buffer_size, '\0');
@@ -75,13 +84,16 @@ int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* 
     std::strncpy(file.data(), filter_pattern.c_str(), file_buffer_size - 1);
   }
 
-  // The pattern is its own description.
+  // "description\0patterns\0" per filter, then one more zero byte.
   std::vector<char> filter;
-  for (int i = 0; i < 2; ++i) {
-    filter.insert(filter.end(), filter_pattern.begin(), filter_pattern.end());
-    filter.push_back('\0');
+  for (const tfile_filter& f : filters) {
+    for (const std::string* part : {&f.description, &f.patterns}) {
+      filter.insert(filter.end(), part->begin(), part->end());
+      filter.push_back('\0');
+    }
   }
   filter.push_back('\0');
+  if (filters.empty()) filter.push_back('\0');
 
   // "*.bmp" gives "bmp".
   const std::string default_ext = filter_pattern.size() >= 5 ? filter_pattern.substr(2, 3) : "*";

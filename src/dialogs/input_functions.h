@@ -3,6 +3,9 @@
 // and destroys it. All return 1 for OK (or a chosen file) and 0 otherwise, and
 // leave the caller's value untouched unless the user confirmed.
 
+#include <string>
+#include <vector>
+
 #include "platform/win_types.h"
 
 // Edits `text` (a buffer of `max_len` bytes); the prompt is "Enter new <name>:".
@@ -16,7 +19,20 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
 constexpr int file_dlg_open = 0;
 constexpr int file_dlg_save = 1;  // asks before replacing a file
 constexpr int file_dlg_open_multiple = 2;
+// The pattern ("*.bmp") is the dialog's only filter and its own description;
+// an empty name starts as the pattern, and a chosen name without an extension
+// gets the pattern's.
 int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode);
+// One entry of a file dialog's filter list: the text shown and the patterns
+// it selects, separated by ';' ("*.bmp;*.png").
+struct tfile_filter {
+  std::string description;
+  std::string patterns;
+};
+// As above with several filters, offered in this order; the first is selected
+// and its first pattern gives the initial name and the default extension.
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
+                      int max_len, int mode);
 
 // `color` changes only when the user chose one.
 void get_rgb_color(HWND owner, COLORREF* color);

@@ -15,7 +15,13 @@ class twavelet;
 
 // A rebuilt value as a gray pixel: truncated toward zero, then clamped to
 // 0 .. 255 (no rounding, no rescaling, 255 whatever the gray-level count).
-unsigned char reconstruction_pixel(float value);
+inline unsigned char reconstruction_pixel(float value) {
+  // Same as truncating and clamping, but without converting an out-of-range
+  // float (or a NaN) to int, which would be undefined.
+  if (!(value > 0.0f)) return 0;
+  if (value >= 255.0f) return 255;
+  return static_cast<unsigned char>(static_cast<int>(value));
+}
 // Transform-map pixel of a kept coefficient: black (0) only for a strictly
 // positive one, white (255) for negative and zeroed ones.
 unsigned char transform_map_pixel(float coefficient);
@@ -31,11 +37,14 @@ struct tcompression_times {
 // Transforms `source` with `wavelet`, keeps `compression_percent` per cent of
 // the coefficients, transforms back and writes the reconstruction into
 // `result` (reallocated to the source size). Reports the image range, the
-// times and the coefficient ranges in three information boxes. 1 on success;
-// 0 when the source is empty (no message: the caller fills it first), when a
-// side is not a power of two (a "Compress" message, before anything is
-// computed or `result` touched: the inverse would not undo the transform), or
-// when an allocation failed (after the allocator's message, or "Not enough
+// times and the coefficient ranges in three information boxes. A side that
+// is not a power of two is first extended by mirror reflection to the
+// enclosing power of two (mirror_extension.h), the pipeline runs on the
+// extension (the reports and the percent are of its coefficients) and the
+// result is cropped back; power-of-two sides run unextended. 1 on success;
+// 0 when the source is empty (no message: the caller fills it first), when
+// the extension does not fit a float matrix (a "Compress" message, before
+// anything is computed or `result` touched), or when an allocation failed (after the allocator's message, or "Not enough
 // memory to keep …" when decimation cannot get its work list); `result` may
 // then be empty or hold undefined pixels. `times`, when given, receives the
 // phases' milliseconds.

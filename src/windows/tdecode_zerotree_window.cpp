@@ -8,6 +8,7 @@
 #include "platform/win_user.h"
 #include "plot/graph_primitives.h"
 #include "windows/bit_plane_header.h"
+#include "image/mirror_extension.h"
 #include "windows/gray_pixels.h"
 #include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
@@ -97,11 +98,10 @@ int tdecode_zerotree_window::zerotree_decoding() {
   state.wavelet_type = wavelet_type;
   state.bit_plane = bit_plane;
   state.bit_plane_total = bit_plane_total;
-  const tzerotree_display show = [this](const timage&, int planes, int total) {
+  const tzerotree_display show = [this](const timage& image, int planes, int total) {
     bit_plane = planes;
     bit_plane_total = total;
-    current_image = result_image.get();
-    show_gray_image(result_image.get());
+    show_pass(image);
   };
   int decoded = 0;
   {
@@ -128,4 +128,11 @@ void tdecode_zerotree_window::keep_shown_picture() {
   if (!held && set_dc_and_mode(&graph_window) == 0) return;
   keep_gray_image(*picture);
   if (!held) release_dc(&graph_window);
+}
+
+void tdecode_zerotree_window::show_pass(const timage& image) {
+  // What is shown is the window's result (the run may hand over a copy).
+  if (&image != result_image.get() && !crop_image(image, image.rows, image.cols, *result_image)) return;
+  current_image = result_image.get();
+  show_gray_image(result_image.get());
 }

@@ -50,6 +50,8 @@ class tdecode_zerotree_window : public twavelet_window {
   int bit_plane;         // passes in the last image shown
   int bit_plane_total;   // plane total of the last file read
  private:
+  // The display hook of a run: `image` becomes result_image and is shown.
+  void show_pass(const timage& image);
   // Makes the picture shown last during a run the kept one, whole.
   void keep_shown_picture();
 

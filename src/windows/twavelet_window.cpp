@@ -166,8 +166,8 @@ int twavelet_window::wavelet_compression(twavelet* wavelet) {
     twait_cursor wait;
     done = ::wavelet_compression(*source_image, *wavelet, compression_percent, *result_image);
   }
-  // A refusal (a side not a power of two, no memory) was told; the picture
-  // and the caption stay.
+  // A refusal (an extension too large for a matrix, no memory) was told;
+  // the picture and the caption stay.
   if (done) show_result(compression_caption(wavelet_name, compression_percent, file_name.c_str()));
   return 1;
 }

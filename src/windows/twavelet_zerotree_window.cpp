@@ -13,6 +13,7 @@
 #include "plot/graph_primitives.h"
 #include "wavelet/compression_pipeline.h"
 #include "windows/bit_plane_header.h"
+#include "image/mirror_extension.h"
 #include "windows/gray_pixels.h"
 #include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
@@ -133,11 +134,10 @@ int twavelet_zerotree_window::zerotree_encoding() {
   settings.gray_step = gray_step;
   tzerotree_encoder_hooks hooks;
   hooks.max_bit_plane = [this] { return max_bit_plane; };
-  hooks.show = [this](const timage&, int pass, int total) {
+  hooks.show = [this](const timage& picture, int pass, int total) {
     bit_plane = pass;
     bit_plane_total = total;
-    current_image = result_image.get();
-    show_gray_image(result_image.get());
+    show_pass(picture);
   };
   // A run that stops before its map is made leaves the last run's state.
   tzerotree_encoder_state state;
@@ -176,4 +176,11 @@ void twavelet_zerotree_window::keep_shown_picture() {
   if (!held && set_dc_and_mode(&graph_window) == 0) return;
   keep_gray_image(*picture);
   if (!held) release_dc(&graph_window);
+}
+
+void twavelet_zerotree_window::show_pass(const timage& image) {
+  // What is shown is the window's result (the run may hand over a copy).
+  if (&image != result_image.get() && !crop_image(image, image.rows, image.cols, *result_image)) return;
+  current_image = result_image.get();
+  show_gray_image(result_image.get());
 }

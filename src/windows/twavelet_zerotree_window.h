@@ -51,6 +51,8 @@ class twavelet_zerotree_window : public twavelet_window {
   int gray_step;         // map picture gray per map value
   int max_bit_plane;     // the cap; 0: every plane
  private:
+  // The display hook of a run: `image` becomes result_image and is shown.
+  void show_pass(const timage& image);
   // Makes the picture shown last during a run the kept one, whole.
   void keep_shown_picture();
 

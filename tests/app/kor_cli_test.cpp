@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -96,6 +97,11 @@ TEST_F(kor_cli, usage_errors_exit_2_with_a_one_line_hint_and_touch_nothing) {
       {"decode", in, out, "--map", "m.bmp"},
       {"compress", in, out, "-p", "5"},
       {"compress", in, out, "--colour", "red"},
+      {"compress", in, out, "--threads", "0"},
+      {"encode", in, out, "--threads", "-2"},
+      {"decode", in, out, "--threads", "two"},
+      {"tmap", in, out, "--threads", "257"},
+      {"gray", in, out, "--threads", "2"},
   };
   for (const auto& args : cases) {
     const auto run = run_kor(args);
@@ -427,14 +433,28 @@ TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
   EXPECT_EQ(value_after(plain.out, "Kept coefficients: "), "65536 of 65536 (100.00 %)");
 }
 
-TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_them) {
+TEST_F(kor_cli, compresses_and_encodes_any_size_at_its_own_size) {
   const std::string in = testdata_path("coffee_320x240_color8.bmp");
   const auto run = run_kor({"compress", in, path("c.bmp"), "--percent", "100"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "kor: " + in +
-                         ": The image has 240 rows and 320 columns. The wavelet transform is undone only "
-                         "when both are powers of two, so no compressed image is made.\n");
-  EXPECT_FALSE(fs::exists(path("c.bmp")));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto compressed = read_gray_bmp(path("c.bmp"));
+  ASSERT_TRUE(compressed.valid) << compressed.problem;
+  EXPECT_EQ(compressed.width, 320);
+  EXPECT_EQ(compressed.height, 240);
+  const auto compared = run_kor({"compare", in, path("c.bmp")});
+  ASSERT_EQ(compared.exit_code, 0) << compared.err;
+  EXPECT_GE(psnr_of(compared.out), 45.0);
+
+  ASSERT_EQ(run_kor({"encode", in, path("c.koz")}).exit_code, 0);
+  ASSERT_EQ(run_kor({"decode", path("c.koz"), path("d.bmp")}).exit_code, 0);
+  const auto decoded = read_gray_bmp(path("d.bmp"));
+  ASSERT_TRUE(decoded.valid) << decoded.problem;
+  EXPECT_EQ(decoded.width, 320);
+  EXPECT_EQ(decoded.height, 240);
+  const auto by_koz = run_kor({"compare", in, path("c.koz")});
+  ASSERT_EQ(by_koz.exit_code, 0) << by_koz.err;
+  EXPECT_GE(psnr_of(by_koz.out), 45.0);
+
   const auto map = run_kor({"tmap", in, path("t.bmp")});
   ASSERT_EQ(map.exit_code, 0) << map.err;
   const auto picture = read_gray_bmp(path("t.bmp"));
@@ -443,11 +463,25 @@ TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_
   EXPECT_EQ(picture.height, 240);
 }
 
-TEST_F(kor_cli, encode_refuses_a_picture_that_is_not_square) {
-  const auto run = run_kor({"encode", testdata_path("coffee_320x240_color8.bmp"), path("c.koz")});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("240 rows and 320 columns"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(path("c.koz")));
+// A PNG and a 24-bit BMP of the palette picture (made by convert) open in
+// every command that reads a picture and give its gray image.
+TEST_F(kor_cli, reads_png_and_true_colour_bmp_inputs) {
+  const std::string in = testdata_path("odd_13x7_color4.bmp");
+  ASSERT_EQ(std::system(("convert '" + in + "' '" + path("o.png") + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("convert '" + in + "' -type truecolor 'BMP3:" + path("o24.bmp") + "'").c_str()), 0);
+  ASSERT_EQ(run_kor({"gray", in, path("g.bmp")}).exit_code, 0);
+  for (const char* copy : {"o.png", "o24.bmp"}) {
+    SCOPED_TRACE(copy);
+    ASSERT_EQ(run_kor({"gray", path(copy), path("gc.bmp")}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path("gc.bmp")), file_bytes(path("g.bmp")));
+    const auto info = run_kor({"info", path(copy)});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_NE(info.out.find("Width: 13"), std::string::npos) << info.out;
+    EXPECT_EQ(run_kor({"encode", path(copy), path("o.koz")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compress", path(copy), path("oc.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"tmap", path(copy), path("ot.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compare", path(copy), path("g.bmp")}).exit_code, 0);
+  }
 }
 
 TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
@@ -532,4 +566,18 @@ TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("bad.koz"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.out, "");
+}
+
+TEST_F(kor_cli, every_thread_count_writes_the_same_files) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  for (const char* threads : {"1", "3", "16"}) {
+    SCOPED_TRACE(threads);
+    const std::string t = threads;
+    ASSERT_EQ(run_kor({"encode", in, path(t + ".koz"), "--wavelet", "daub6", "--threads", threads}).exit_code, 0);
+    ASSERT_EQ(run_kor({"decode", path(t + ".koz"), path(t + "-decoded.bmp"), "--threads=" + t}).exit_code, 0);
+    ASSERT_EQ(run_kor({"compress", in, path(t + "-compressed.bmp"), "--threads", threads}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path(t + ".koz")), file_bytes(path("1.koz")));
+    EXPECT_EQ(file_bytes(path(t + "-decoded.bmp")), file_bytes(path("1-decoded.bmp")));
+    EXPECT_EQ(file_bytes(path(t + "-compressed.bmp")), file_bytes(path("1-compressed.bmp")));
+  }
 }

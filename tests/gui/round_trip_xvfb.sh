@@ -167,6 +167,15 @@ menu f z
 choose_file "Bitmap File" "$image"
 sleep 0.5
 menu r b
+# Six bit planes only, so that the difference picture has something to show.
+menu s b
+cap_dialog=$(wait_for_window "Max Bit Plane")
+sleep 0.3
+xdotool windowactivate --sync "$cap_dialog" 2>/dev/null || true
+xdotool key ctrl+a 2>/dev/null || true
+xdotool type --delay 5 "6"
+xdotool key Return 2>/dev/null || true
+wait_gone "Max Bit Plane"
 menu r z
 choose_file "Zerotree Wavelet File" "$koz"
 # "Transform complete." and the plane report share their caption: answer
@@ -189,7 +198,7 @@ for _ in $(seq 300); do
 done
 [ "$answered" -ge 2 ] || fail "the encoder showed $answered boxes before its times, not 2"
 [ -s "$koz" ] || fail "no zerotree file was written"
-"$kor" encode "$image" "$work/kor.koz" >/dev/null
+"$kor" encode "$image" "$work/kor.koz" --max-planes 6 >/dev/null
 cmp -s "$koz" "$work/kor.koz" || fail "the window's .koz differs from kor encode's"
 
 # The decoder, progressively.

@@ -51,6 +51,14 @@ class decoder_window : public twindow_test {
           return ::testing::AssertionFailure() << "pixel (" << i << ", " << j << ")";
     return ::testing::AssertionSuccess();
   }
+  static ::testing::AssertionResult kept_shows_whole(tdecode_zerotree_window* w, const timage& expected) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, w->hbitmap);
+    ::testing::AssertionResult shown = shows_levels(dc, 0, 0, expected);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return shown;
+  }
   bool progressive_checked() {
     return (GetMenuState(managers[0]->hmenu, CM_PROGRESSIVE_DECODING, MF_BYCOMMAND) & MF_CHECKED) != 0;
   }
@@ -254,4 +262,20 @@ TEST_F(decoder_window, a_decoded_image_larger_than_the_window_is_kept_whole) {
   HDC dc = GetDC(hwnd);
   EXPECT_TRUE(shows_levels(dc, w->graph_window.plot_rect.left, w->graph_window.plot_rect.top, expected));
   ReleaseDC(hwnd, dc);
+}
+
+TEST_F(decoder_window, a_picture_of_any_size_is_decoded_at_its_own_size) {
+  const std::string koz = encoded("coffee_320x240_color8.bmp", "coffee.koz");
+  tdecode_zerotree_window* w = open(koz);
+  ASSERT_NE(w, nullptr);
+  command(CM_PROGRESSIVE_DECODING);
+  expect_header();
+  command(CM_WAVELET_COMPRESS);
+  timage expected;
+  kor_decoded(koz, expected);
+  EXPECT_EQ(expected.rows, 240);
+  EXPECT_TRUE(same_pixels(*w->result_image, expected));
+  ASSERT_FALSE(displays().empty());
+  EXPECT_TRUE(drew(displays().back(), expected));
+  EXPECT_TRUE(kept_shows_whole(w, expected));
 }

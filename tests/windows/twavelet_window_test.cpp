@@ -198,26 +198,27 @@ TEST_F(wavelet_window, percent_dialogs_take_values_in_their_ranges) {
   EXPECT_EQ(w->threshold_percent, 0.0f);
 }
 
-TEST_F(wavelet_window, a_side_not_a_power_of_two_is_refused_and_picture_and_caption_stay) {
+// Sides that are not powers of two are compressed through the mirror
+// extension and shown at the picture's own size.
+TEST_F(wavelet_window, a_side_not_a_power_of_two_is_compressed_at_its_own_size) {
   HWND hwnd = nullptr;
   twavelet_window* w = open("coffee_320x240_color8.bmp", &hwnd);
   ASSERT_NE(w, nullptr);
   command(CM_SHOW_GRAY_IMAGE);
   const std::string caption = caption_of(hwnd);
-  HBITMAP kept = w->hbitmap;
-  ASSERT_NE(kept, nullptr);
+  user.boxes().expect("Compress");
+  user.boxes().expect("Elapsed Time");
   user.boxes().expect("Compress");
   command(CM_WAVELET_COMPRESS);
-  ASSERT_EQ(user.boxes().shown().size(), 1u);
-  EXPECT_EQ(user.boxes().shown()[0].style, unsigned(MB_OKCANCEL | MB_ICONEXCLAMATION)) << user.boxes().shown()[0].text;
-  EXPECT_EQ(caption_of(hwnd), caption);
-  EXPECT_EQ(w->hbitmap, kept);
-  EXPECT_EQ(w->current_image, w->source_image.get());
-  EXPECT_EQ(w->result_image->rows, 0);
-  // The map needs no power of two.
+  ASSERT_EQ(user.boxes().shown().size(), 3u);
+  EXPECT_NE(caption_of(hwnd), caption);
+  EXPECT_EQ(w->current_image, w->result_image.get());
+  EXPECT_EQ(w->result_image->rows, 240);
+  EXPECT_EQ(w->result_image->cols, 320);
+  // The map is made unextended.
   command(CM_SHOW_TRANSFORM);
   EXPECT_EQ(w->result_image->rows, 240);
-  EXPECT_NE(caption_of(hwnd), caption);
+  EXPECT_EQ(w->result_image->cols, 320);
 }
 
 TEST_F(wavelet_window, a_file_that_is_no_bmp_takes_the_window_away_and_cancel_too) {

@@ -355,3 +355,19 @@ TEST_F(encoder_window, a_map_picture_larger_than_the_window_is_kept_whole) {
   EXPECT_TRUE(shows_levels(dc, w->graph_window.plot_rect.left, w->graph_window.plot_rect.top, *w->result_image));
   ReleaseDC(hwnd, dc);
 }
+
+TEST_F(encoder_window, a_picture_of_any_size_is_coded_as_kor_codes_it) {
+  HWND hwnd = nullptr;
+  twavelet_zerotree_window* w = open("coffee_320x240_color8.bmp", &hwnd);
+  ASSERT_NE(w, nullptr);
+  const std::string dir = temp_dir();
+  user.expect_save_file(dir + "/coffee.koz");
+  expect_encoding_boxes();
+  command(CM_WAVELET_COMPRESS);
+  kor_ok({"encode", testdata_path("coffee_320x240_color8.bmp"), dir + "/kor.koz"});
+  const std::vector<unsigned char> bytes = file_bytes(dir + "/coffee.koz");
+  ASSERT_GT(bytes.size(), 18u);
+  EXPECT_TRUE(bytes == file_bytes(dir + "/kor.koz"));
+  ASSERT_EQ(displays().size(), 1u);
+  EXPECT_TRUE(displays()[0].status_shown);
+}
