@@ -40,6 +40,7 @@ constexpr unsigned int CM_THRESHOLD_PERCENT = 1806;
 constexpr unsigned int CM_PROGRESSIVE_DECODING = 1809;
 constexpr unsigned int CM_MAX_BIT_PLANE = 1811;
 constexpr unsigned int CM_SHOW_BIT_PLANES = 1812;
+constexpr unsigned int CM_PLOT_RATE_DISTORTION = 1813;
 
 // Wavelet plot window.
 constexpr unsigned int CM_PLOT_HAAR = 1801;

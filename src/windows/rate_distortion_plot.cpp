@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* caption_of_messages = "Rate-Distortion";
-
 void set_label(char* field, std::size_t size, const char* text) {
   std::strncpy(field, text, size - 1);
   field[size - 1] = '\0';
@@ -27,7 +25,7 @@ int compute_rate_distortion(const timage& source, const tzerotree_encoder_settin
                             trate_distortion& table) {
   ttemp_file scratch;
   if (!scratch.open()) {
-    message_printf(4, caption_of_messages, "Problem making a temporary file in %s: %s.", temp_folder().c_str(),
+    message_printf(4, rate_distortion_caption, "Problem making a temporary file in %s: %s.", temp_folder().c_str(),
                    std::strerror(scratch.error()));
     return 0;
   }
@@ -47,7 +45,7 @@ int plot_rate_distortion(HWND frame, HWND client, const trate_distortion& table,
     if (record != nullptr) plot = dynamic_cast<twavelet_plot_window*>(record->window.get());
   }
   if (plot == nullptr) {
-    message_puts(4, caption_of_messages, "No plot window could be opened.");
+    message_puts(4, rate_distortion_caption, "No plot window could be opened.");
     return 0;
   }
   graph_setup_rec& s = plot->setup_rec;

@@ -10,6 +10,8 @@
 #include "platform/win_types.h"
 #include "zerotree/rate_distortion.h"
 
+// Caption of the messages about the plot.
+constexpr const char* rate_distortion_caption = "Rate-Distortion";
 constexpr const char* rate_distortion_x_label = "Bits per pixel";
 constexpr const char* rate_distortion_y_label = "PSNR (dB)";
 

@@ -67,6 +67,7 @@ const std::map<unsigned, std::string> texts = {
     {CM_PROGRESSIVE_DECODING, "&Show Progressive Decoding"},
     {CM_MAX_BIT_PLANE, "Set Max &Bit Plane..."},
     {CM_SHOW_BIT_PLANES, "Show &Bit Planes During Encoding"},
+    {CM_PLOT_RATE_DISTORTION, "Plot &Rate-Distortion"},
 };
 
 // A popup from its item list: numbers, 0 for a separator; `own` overrides
@@ -127,7 +128,7 @@ TEST_F(menus, zerotree_encoder_menu) {
   EXPECT_EQ(loaded("KOREncZMenu"),
             (std::vector<std::string>{
                 popup("&File", main_file),
-                popup("&Run", {1706, 0, 1799, 0, 1812, 1750}, {{1750, "Wavelet &Zerotree Encoding..."}}),
+                popup("&Run", {1706, 0, 1799, 0, 1812, 1750, 0, 1813}, {{1750, "Wavelet &Zerotree Encoding..."}}),
                 popup("&Setup", {1805, 1806, 1710, 1811}),
                 popup("&Image", {1703, 1705, 0, 914, 915}),
                 popup("&Window", window_items),
