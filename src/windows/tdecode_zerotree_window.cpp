@@ -8,7 +8,6 @@
 #include "platform/win_user.h"
 #include "plot/graph_primitives.h"
 #include "windows/bit_plane_header.h"
-#include "image/mirror_extension.h"
 #include "windows/gray_pixels.h"
 #include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
@@ -110,6 +109,9 @@ int tdecode_zerotree_window::zerotree_decoding() {
     decoded = zerotree_decode_file(zerotree_file_name.c_str(), show_progressive, *result_image, state, show);
     running_ = false;
   }
+  // What was shown last is the run's result now (or, after a refusal, was
+  // never the run's): keep result_image.
+  if (unkept_picture_ != nullptr) unkept_picture_ = result_image.get();
   keep_shown_picture();
   zerotree_map = std::move(state.zerotree_map);
   wavelet_type = state.wavelet_type;
@@ -131,8 +133,8 @@ void tdecode_zerotree_window::keep_shown_picture() {
 }
 
 void tdecode_zerotree_window::show_pass(const timage& image) {
-  // What is shown is the window's result (the run may hand over a copy).
-  if (&image != result_image.get() && !crop_image(image, image.rows, image.cols, *result_image)) return;
   current_image = result_image.get();
-  show_gray_image(result_image.get());
+  // The run may hand over its own copy of what becomes result_image at its
+  // end; drawing only reads it.
+  show_gray_image(const_cast<timage*>(&image));
 }

@@ -18,7 +18,6 @@
 #include "windows/bit_plane_header.h"
 #include "windows/encoding_figures.h"
 #include "windows/rate_distortion_plot.h"
-#include "image/mirror_extension.h"
 #include "windows/gray_pixels.h"
 #include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
@@ -161,6 +160,9 @@ int twavelet_zerotree_window::zerotree_encoding() {
     written = ::zerotree_encoding(*source_image, settings, name.data(), *result_image, state, hooks);
     running_ = false;
   }
+  // What was shown last is the run's result now (or, after a refusal, was
+  // never the run's): keep result_image.
+  if (unkept_picture_ != nullptr) unkept_picture_ = result_image.get();
   keep_shown_picture();
   zerotree_map = std::move(state.zerotree_map);
   bit_plane = state.bit_plane;
@@ -230,8 +232,8 @@ void twavelet_zerotree_window::keep_shown_picture() {
 }
 
 void twavelet_zerotree_window::show_pass(const timage& image) {
-  // What is shown is the window's result (the run may hand over a copy).
-  if (&image != result_image.get() && !crop_image(image, image.rows, image.cols, *result_image)) return;
   current_image = result_image.get();
-  show_gray_image(result_image.get());
+  // The run may hand over its own copy of what becomes result_image at its
+  // end; drawing only reads it.
+  show_gray_image(const_cast<timage*>(&image));
 }
