@@ -11,6 +11,28 @@
 //
 // Thread count: --threads=N (default: the machine's cores), for the library
 // and for the kor processes alike; OpenJPEG runs with its default.
+//
+// Measured on the 15-core build machine under a load of 5 to 8 (other
+// builds), BM_zerotree_versus_openjpeg, kor processes / library in process
+// against OpenJPEG, encode + decode:
+//   side cap   bpp   kor ms  OpenJPEG ms  kor/OpenJPEG  library/OpenJPEG
+//    512  11  0.55    27.9        73.5         0.38            0.12
+//   1024  13  0.59    47.9       184.4         0.26            0.14
+//   2048  15  0.60   120.7       587.9         0.21            0.12
+//    512 all  6.15    43.4        77.3         0.56            0.24
+//   1024 all  3.94    76.5       185.3         0.41            0.25
+//   2048 all  2.52   168.0       584.8         0.29            0.19
+// bench/compare_openjpeg.sh times the same four processes with hyperfine on
+// ImageMagick's resize (an RLE8 BMP, as a user's file would be); in one run
+// there, against the coder before the huge-page blocks and the worker pool
+// (same bytes and pixels):
+//   side cap   bpp   kor ms (before)   OpenJPEG ms   ratio (before)
+//    512  11  0.55    24.2   (27.5)        76.5        0.32  (0.37)
+//   1024  13  0.59    53.4   (72.9)       222.5        0.24  (0.31)
+//   2048  15  0.62   114.1  (182.8)       792.7        0.14  (0.23)
+//    512 all  7.03    38.7   (46.9)        76.5        0.51  (0.64)
+//   1024 all  5.56    84.1  (130.6)       222.5        0.38  (0.56)
+//   2048 all  4.72   224.5  (409.6)       792.7        0.28  (0.50)
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
