@@ -133,7 +133,7 @@ struct tpicture_target {
 // Parents of finest-band positions per run: about 64 K symbols.
 constexpr std::size_t krun_parents = std::size_t{1} << 14;
 
-// The coder of one position of pass `pass`, into `piece`.
+// The coder of one position in the pass whose mask bit is `bit`, into `piece`.
 auto position_coder(const tsignificance_masks& masks, float** x, int bit, tscan_piece& piece,
                     const tpicture_target& target) {
   return [&masks, x, bit, &piece, &target](int i, int j, bool finest) {
