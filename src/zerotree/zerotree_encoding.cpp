@@ -198,9 +198,10 @@ int code_passes(tpass_run& run, FILE* file) {
   float last_threshold = run.first_threshold;
   for (int p = 1; p < passes; ++p) last_threshold = last_threshold / 2.0f;
   const tsignificance_masks masks(run.x, n, last_threshold);
-  run.state.zerotree_map = std::make_unique<tzerotree>(n, n);
-  tzerotree& map = *run.state.zerotree_map;
-  if (!masks.ok() || map.values == nullptr) {
+  // Without a hook and a wish for the map, no pass is drawn.
+  const bool any_drawn = run.settings.keep_map || static_cast<bool>(run.hooks.show);
+  if (any_drawn) run.state.zerotree_map = std::make_unique<tzerotree>(n, n);
+  if (!masks.ok() || (any_drawn && run.state.zerotree_map->values == nullptr)) {
     if (!masks.ok()) message_printf(1, caption, "Not enough memory for the bit planes of a %d x %d image.", n, n);
     run.state.zerotree_map.reset();
     return 0;
@@ -219,17 +220,21 @@ int code_passes(tpass_run& run, FILE* file) {
   const bool every_pass_shown = run.settings.show_bit_planes && run.hooks.show;
   auto code_batch = [&](int first_pass, int last_pass) {
     const int count = 3 * (last_pass - first_pass + 1);
-    const bool drawn = last_pass == passes || every_pass_shown;
-    tpicture_target target;
+    const bool drawn = (last_pass == passes && any_drawn) || every_pass_shown;
     if (drawn) {
-      for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
-      for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
+      tzerotree& map = *run.state.zerotree_map;
+      run_block_ranges(n, block_workers(n, std::max(1, (1 << 16) / n)), [&](int first, int end, int) {
+        for (int i = first + 1; i <= end + 1; ++i) {
+          std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
+          std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
+        }
+      });
     }
     const auto target_of = [&](const tscan_task& task) {
       tpicture_target here;
       if (drawn && task.pass == last_pass) {
         here.picture = &run.picture;
-        here.map = &map;
+        here.map = run.state.zerotree_map.get();
         here.gray_of = gray_of;
       }
       return here;
@@ -254,7 +259,7 @@ int code_passes(tpass_run& run, FILE* file) {
         any = any || any_significant(tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)]);
       const short corner = any ? IZ : short(0);
       run.picture.pixels[1][1] = gray_of[corner];
-      map.values[1][1] = corner;
+      run.state.zerotree_map->values[1][1] = corner;
     }
   };
 
