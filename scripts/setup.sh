@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Idempotent: when everything is present it only asks dpkg and returns.
+# Further packages may be named as arguments (scripts/ci-setup.sh does).
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
   qt6-base-dev fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick openbox
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

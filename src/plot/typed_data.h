@@ -5,7 +5,9 @@
 
 #include "platform/handles.h"
 
-enum tdata_type {
+// A fixed underlying type: a stored kind outside the table is a value the
+// enum can hold (it shows only the name and opens nothing), not undefined.
+enum tdata_type : int {
   float_type = 0,
   int_type = 1,
   bool_type = 2,

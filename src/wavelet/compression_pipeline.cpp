@@ -7,6 +7,7 @@
 #include "image/matrix2d.h"
 #include "image/timage.h"
 #include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 #include "wavelet/twavelets.h"
 #include "wavelet/twavelet_2d_array.h"
 
