@@ -8,6 +8,7 @@
 
 #include "dialogs/bool_dialog.h"
 #include "dialogs/input_dialog.h"
+#include "dialogs/message_box.h"
 #include "dialogs/num_input_dialog.h"
 #include "platform/win_common_dialogs.h"
 
@@ -62,18 +63,13 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
   return 1;
 }
 
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
-  max_len = std::min(max_len, file_buffer_size - 1);
-  if (name == nullptr || max_len < 1) return 0;
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
   const std::string filter_pattern = pattern != nullptr ? pattern : "";
 
-  // The caller's name lives in a buffer of max_len bytes, terminated or not.
+  // The file buffer holds any path the system allows (PATH_MAX is 4096).
   std::vector<char> file(file_buffer_size, '\0');
-  if (name[0] != '\0') {
-    std::memcpy(file.data(), name, strnlen(name, static_cast<std::size_t>(max_len)));
-  } else {
-    std::strncpy(file.data(), filter_pattern.c_str(), file_buffer_size - 1);
-  }
+  const std::string& initial = name.empty() ? filter_pattern : name;
+  std::memcpy(file.data(), initial.data(), std::min(initial.size(), std::size_t{file_buffer_size - 1}));
 
   // The pattern is its own description.
   std::vector<char> filter;
@@ -101,7 +97,23 @@ int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* 
 
   const BOOL chosen = mode == file_dlg_save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
   if (chosen == FALSE) return 0;
-  copy_bounded(name, file.data(), max_len);
+  name.assign(file.data(), strnlen(file.data(), file.size()));
+  return 1;
+}
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+  max_len = std::min(max_len, file_buffer_size - 1);
+  if (name == nullptr || max_len < 1) return 0;
+  // The caller's name lives in a buffer of max_len bytes, terminated or not.
+  std::string path(name, strnlen(name, static_cast<std::size_t>(max_len)));
+  if (get_file_name_dlg(owner, pattern, title, path, mode) == 0) return 0;
+  if (path.size() > static_cast<std::size_t>(max_len - 1)) {
+    // Cut, it would name another file or none.
+    message_printf(4, "File Name", "The name of the chosen file is longer than %d characters:\r\n%s", max_len - 1,
+                   path.c_str());
+    return 0;
+  }
+  std::memcpy(name, path.c_str(), path.size() + 1);
   return 1;
 }
 

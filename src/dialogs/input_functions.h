@@ -3,6 +3,8 @@
 // and destroys it. All return 1 for OK (or a chosen file) and 0 otherwise, and
 // leave the caller's value untouched unless the user confirmed.
 
+#include <string>
+
 #include "platform/win_types.h"
 
 // Edits `text` (a buffer of `max_len` bytes); the prompt is "Enter new <name>:".
@@ -16,6 +18,14 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
 constexpr int file_dlg_open = 0;
 constexpr int file_dlg_save = 1;  // asks before replacing a file
 constexpr int file_dlg_open_multiple = 2;
+// Asks for a file matching `pattern` ("*.bmp"); the name shown first is `name`,
+// or the pattern when `name` is empty. On 1 `name` holds the chosen path,
+// whole, however long; on 0 it is unchanged. Keep file names in strings and
+// use this form.
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode);
+// The same for a caller's buffer of `max_len` bytes (at most 5100 count): a
+// chosen path that does not fit in max_len - 1 characters is never cut: it is
+// reported ("File Name") and 0 returned, `name` unchanged.
 int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode);
 
 // `color` changes only when the user chose one.

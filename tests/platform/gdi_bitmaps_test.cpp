@@ -230,6 +230,29 @@ TEST(gdi_dib, hand_made_files_decode_pixel_by_pixel) {
   EXPECT_TRUE(save_bitmap_png(bitmap.get(), path.c_str()));
 }
 
+// The headers may be handed over where they sit in the file read into memory,
+// at offset 14 (not 4-aligned): the layer copies them out instead of reading
+// them in place, and the bitmap is the one the copied headers give.
+TEST(gdi_dib, headers_inside_a_file_buffer_at_any_alignment) {
+  for (const char* name : {"odd_13x7_gray8.bmp", "odd_13x7_color4.bmp", "odd_13x7_bw1.bmp"}) {
+    SCOPED_TRACE(name);
+    tbmp_file copied(name);
+    ASSERT_NE(copied.header, nullptr);
+    tgdi_object expected(copied.create());
+    const std::vector<unsigned char> bytes = read_file(testdata_path(name));
+    for (std::size_t shift : {0, 1, 2, 3}) {
+      std::vector<unsigned char> buffer(shift, 0);
+      buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+      const unsigned char* info = buffer.data() + shift + 14;
+      const unsigned char* bits = info + copied.info.size();
+      tgdi_object in_place(CreateDIBitmap(nullptr, reinterpret_cast<const BITMAPINFOHEADER*>(info), CBM_INIT, bits,
+                                          reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS));
+      ASSERT_TRUE(in_place) << shift;
+      EXPECT_EQ(pixels_of(in_place.get()), pixels_of(expected.get())) << shift;
+    }
+  }
+}
+
 // The About box loads its picture by name from the program's resources.
 TEST(gdi_dib, load_bitmap_reads_a_bitmap_resource_as_its_file_would_decode) {
   const std::vector<unsigned char> bytes = read_file(testdata_path("odd_13x7_color4.bmp"));
