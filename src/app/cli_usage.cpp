@@ -48,6 +48,8 @@ const char* const kor_usage_text =
     "  --levels         (compare) read ORIGINAL as DECODED is read\n"
     "  --csv            (rd) the table as comma-separated values\n"
     "  -o DIR, --output-dir DIR  a batch's folder;  --jobs N  its workers\n"
+    "  --threads N      threads for the transforms and decoding, 1 to 256 (default:\n"
+    "                   one per processor; a batch worker uses 1 unless this is given)\n"
     "  --verbose        also the text of every report the windows show, one block each\n"
     "  --quiet          nothing but errors\n"
     "  --help           this text\n"

@@ -28,7 +28,12 @@ int main(int argc, char** argv) {
       break;
   }
   const tkor_request& request = parsed.request;
-  if (request.threads > 0) set_worker_threads(request.threads);
+  if (request.threads > 0) {
+    set_worker_threads(request.threads);
+  } else if (!request.output_dir.empty()) {
+    // A batch already keeps one worker process per processor busy.
+    set_worker_threads(1);
+  }
   tcli_messages messages(request.verbosity);
   // A picture on standard output leaves no room for words there.
   if (request.output == "-" || request.map_path == "-") reports_to_stderr();
