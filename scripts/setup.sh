@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
-  qt6-base-dev fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick openbox
+  qt6-base-dev libxcb1-dev fonts-dejavu-core
+  xvfb xdotool x11-apps x11-utils imagemagick openbox
   "$@"
 )
 missing=()
