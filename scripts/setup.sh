@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgsl-dev
-  qt6-base-dev libxcb1-dev fonts-dejavu-core
-  xvfb xdotool x11-apps x11-utils imagemagick openbox
+  qt6-base-dev libxcb1-dev fonts-dejavu-core fontconfig
+  libpng-dev
+  xvfb openbox xdotool x11-apps x11-utils imagemagick
+  groff-base
   "$@"
 )
 missing=()

@@ -1,9 +1,28 @@
 #pragma once
-// `kor compare`: the figures of the image subtraction window for an original
-// and a decoded picture — the two report lines on stdout.
+// `kor compare`: the figures of the image subtraction window for two
+// pictures, how each was read, and the mean squared and the largest
+// absolute difference.
+//
+// The reading rule: ORIGINAL is read as the pipelines read an input, through
+// the gray conversion of its colours; DECODED, when it is a gray-ramp BMP
+// (every result of kor), is read as its levels, a .koz file is decoded, and
+// any other BMP is converted like ORIGINAL. With --levels ORIGINAL follows
+// DECODED's rule, so two results compare either way round; a DECODED that is
+// the very file ORIGINAL names is read by ORIGINAL's rule.
+
+#include "app/cli_figures.h"
+#include "app/cli_options.h"
 
 class timage;
 
-// Checks the pair as the subtraction window does (messages on stderr), then
-// prints "Average Pixel Error: …%" and "PSNR: … dB". 1, or 0 after a refusal.
-int compare_pictures(const timage& original, const timage& decoded);
+// Mean of the squared differences (summed exactly) and the largest absolute
+// difference of two images of one size.
+struct tdifference_figures {
+  double mse = 0.0;
+  int max_difference = 0;
+};
+tdifference_figures difference_figures(const timage& original, const timage& decoded);
+
+// The whole command; 1, or 0 after the failure's message (a .koz whose data
+// ends early is compared as far as it decodes, and the run then fails).
+int compare_command(const tkor_request& request, tjob_result& result);

@@ -1,15 +1,16 @@
 // kor: the KOR System without windows. Every computation is the library code
-// the windows call; the reports they would show in message boxes go to stderr
-// through the console answerer.
+// the windows call; the reports they would show in message boxes are kept
+// for --verbose, their failures become one-line errors, and each command
+// ends with a summary of its figures.
 
 #include <cstdio>
-#include <exception>
-#include <new>
 
+#include "app/cli_batch.h"
 #include "app/cli_commands.h"
+#include "app/cli_messages.h"
 #include "app/cli_options.h"
 #include "app/cli_usage.h"
-#include "dialogs/message_box.h"
+#include "wavelet/worker_threads.h"
 
 int main(int argc, char** argv) {
   const tparse_result parsed = parse_command_line(argc, argv);
@@ -26,14 +27,16 @@ int main(int argc, char** argv) {
     case tparse_outcome::run:
       break;
   }
-  // The library reports its own failures; what escapes it (a container that
-  // could not grow) would otherwise abort the process without a word.
-  try {
-    return run_kor_command(parsed.request);
-  } catch (const std::bad_alloc&) {
-    message_puts(1, "kor", "Not enough memory for this operation.");
-  } catch (const std::exception& error) {
-    message_printf(1, "kor", "%s", error.what());
+  const tkor_request& request = parsed.request;
+  if (request.threads > 0) {
+    set_worker_threads(request.threads);
+  } else if (!request.output_dir.empty()) {
+    // A batch already keeps one worker process per processor busy.
+    set_worker_threads(1);
   }
-  return 1;
+  tcli_messages messages(request.verbosity);
+  // A picture on standard output leaves no room for words there.
+  if (request.output == "-" || request.map_path == "-") reports_to_stderr();
+  if (!request.output_dir.empty()) return run_batch(request);
+  return run_kor_command(request);
 }

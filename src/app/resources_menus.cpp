@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "app/resources.h"
 #include "platform/win_resources.h"
 

@@ -1,6 +1,8 @@
 #include "app/window_kinds.h"
 
-#include "app/commands.h"
+#include "framework/commands.h"
+#include "windows/timg_window_manager.h"
+#include "windows/twavelet_window_manager.h"
 
 const char* const szFrameClass = "IMGFrame";
 const char* const szIMGSClass = "IMGChild";
@@ -16,8 +18,8 @@ const char* const DEC_title = "DEC Window";
 const char* const SUB_title = "SUB Window";
 
 const tmdi_kind mdi_kinds[kind_count] = {
-    {CM_OPEN_IMAGE, szIMGSClass, IMG_title, "IMGMenu", 3, nullptr},
-    {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, nullptr},
+    {CM_OPEN_IMAGE, szIMGSClass, IMG_title, "IMGMenu", 3, make_img_window_manager},
+    {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, make_wavelet_window_manager},
     {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, nullptr},
     {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, nullptr},
     {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, nullptr},

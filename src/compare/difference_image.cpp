@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "compare/subtraction_check.h"
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/timage.h"
 
 std::unique_ptr<timage> make_difference_image(const timage* original, const timage* decoded,

@@ -1,6 +1,6 @@
 #include "compare/subtraction_check.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/timage.h"
 
 int subtraction_images_valid(const timage* original, const timage* decoded) {

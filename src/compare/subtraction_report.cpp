@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "compare/difference_image.h"
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/timage.h"
 
 float average_pixel_error_percent(const timage& difference) {

@@ -1,7 +1,6 @@
 #include "dialogs/data_list_dialog.h"
 
-#include "framework/object_list.h"
-#include "plot/typed_data.h"
+#include "messages/object_list.h"
 
 tdata_list_dialog* this_data_list_dialog = nullptr;
 
@@ -15,12 +14,12 @@ tdata_list_dialog::tdata_list_dialog(HWND owner, const char* title_, const char*
     : tlist_dialog(owner, title_, prompt_, data, selected_), shown_data{nullptr, 0}, shown_count(0) {
   const unsigned int count = data->list->get_count();
   for (unsigned int i = 1; i <= count; ++i) {
-    if (static_cast<ttyped_data_obj*>(data->list->at(i))->listed != 0) ++shown_count;
+    if (static_cast<teditable_line*>(data->list->at(i))->is_listed()) ++shown_count;
   }
   shown_list = std::make_unique<object_list>(static_cast<unsigned int>(shown_count));
   for (unsigned int i = 1; i <= count; ++i) {
-    auto* item = static_cast<ttyped_data_obj*>(data->list->at(i));
-    if (item->listed == 0) continue;
+    auto* item = static_cast<teditable_line*>(data->list->at(i));
+    if (!item->is_listed()) continue;
     const int line = shown_list->add_item(item);
     if (line != 0 && line == selected_) shown_data.selected = line;
   }
@@ -51,7 +50,7 @@ void tdata_list_dialog::set_data(tlist_box_data* data) {
 }
 
 const char* tdata_list_dialog::get_item_string(int line_number) {
-  auto* item = static_cast<ttyped_data_obj*>(shown_data.list->at(static_cast<unsigned int>(line_number)));
+  auto* item = static_cast<teditable_line*>(shown_data.list->at(static_cast<unsigned int>(line_number)));
   return item != nullptr ? item->get_display_str() : "";
 }
 
@@ -71,7 +70,7 @@ int tdata_list_dialog::respond_wm_command(WPARAM wparam, LPARAM) {
   }
   if (id == list_id && HIWORD(wparam) == LBN_DBLCLK) {
     const int line = selected_line();
-    auto* item = static_cast<ttyped_data_obj*>(shown_data.list->at(static_cast<unsigned int>(line)));
+    auto* item = static_cast<teditable_line*>(shown_data.list->at(static_cast<unsigned int>(line)));
     if (item != nullptr) {
       item->get_new_value(hwnd, 80);
       shown_data.selected = line;

@@ -1,12 +1,13 @@
 #pragma once
-// The setup list: typed values (ttyped_data_obj) shown by their display
-// texts. A double-click edits the value in place with the dialog that fits its
+// The setup list: editable lines (teditable_line; the list holds pointers to
+// them) shown by their display texts. A double-click edits the value in place with the dialog that fits its
 // type and keeps the list open; the value is stored at once, so Cancel does
 // not undo it. Only items whose `listed` flag is set are shown, and line
 // numbers count only those.
 
 #include <memory>
 
+#include "dialogs/editable_line.h"
 #include "dialogs/list_dialog.h"
 
 class tdata_list_dialog : public tlist_dialog {

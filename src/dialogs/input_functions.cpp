@@ -8,7 +8,7 @@
 
 #include "dialogs/bool_dialog.h"
 #include "dialogs/input_dialog.h"
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "dialogs/num_input_dialog.h"
 #include "platform/win_common_dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/list_dialog.h"
 
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 
 tlist_dialog* this_list_dialog = nullptr;
 

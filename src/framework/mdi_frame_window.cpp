@@ -1,6 +1,6 @@
 #include "framework/mdi_frame_window.h"
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "dialogs/about_dialog.h"
 
 tmdi_frame_window* the_frame_window = nullptr;

@@ -1,8 +1,8 @@
 #include "framework/mdi_manager.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "framework/mdi_child_window.h"
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 
 tmdi_manager::tmdi_manager(HINSTANCE instance, tmdi_frame_window* frame, WNDPROC wnd_proc, int wnd_extra,
                            const char* menu_name, const char* title_, const char* class_name,
@@ -19,10 +19,8 @@ tmdi_manager::tmdi_manager(HINSTANCE instance, tmdi_frame_window* frame, WNDPROC
       child_index(0) {}
 
 tmdi_manager::~tmdi_manager() {
-  // Every window is gone by now; what is left are records without windows.
-  for (unsigned int i = 1; i <= child_list->get_count(); ++i) {
-    delete static_cast<child_window_struct*>(child_list->at(i))->window;
-  }
+  // Every window is gone by now; what is left are records without windows,
+  // released with the objects they own.
   child_list->delete_all();
   if (hmenu != nullptr) DestroyMenu(hmenu);
 }
@@ -33,8 +31,8 @@ void tmdi_manager::set_parent_windows(HWND hwnd_) {
 }
 
 int tmdi_manager::register_child(HWND hwnd_, std::unique_ptr<tmdi_child_window> window) {
-  auto* record = new child_window_struct{hwnd_, window.release()};
-  add_child_window(hwnd_, record);
+  auto record = std::make_unique<child_window_struct>(child_window_struct{hwnd_, std::move(window)});
+  add_child_window(hwnd_, record.release());
   return 1;
 }
 
@@ -43,14 +41,16 @@ int tmdi_manager::respond_wm_create(HWND hwnd_) {
   return register_child(hwnd_, std::make_unique<tmdi_child_window>(hwnd_, this, title));
 }
 
-int tmdi_manager::add_child_window(HWND hwnd_, child_window_struct* record) {
+int tmdi_manager::add_child_window(HWND hwnd_, child_window_struct* record_) {
+  // The record is ours from here: kept in child_list, or released on refusal.
+  std::unique_ptr<child_window_struct> owned(record_);
+  child_window_struct* record = owned.get();
   if (child_list->add_item(record) == 0) {
     message_puts(1, "MDI Window Manager", "Too many active windows");
     SendMessage(GetParent(hwnd_), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd_), 0);
-    delete record->window;
-    delete record;
     return 0;
   }
+  owned.release();
   // A refusing child is destroyed at once; its WM_DESTROY removes the record.
   if (record->window->respond_wm_create(hwnd_) == 0) {
     SendMessage(GetParent(hwnd_), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd_), 0);
@@ -78,8 +78,7 @@ int tmdi_manager::respond_wm_destroy(HWND hwnd_) {
   // The child's clean-up may have run messages of other windows of this kind
   // (moving child_index) or destroyed some of them (moving the record).
   get_child_window(hwnd_, &child_index);
-  delete record->window;
-  delete record;
+  std::unique_ptr<child_window_struct> owned(record);
   child_list->delete_item(child_index);
   return 0;
 }

@@ -30,8 +30,9 @@ class tmdi_manager : public tmdi_window {
 
   // The active MDI child (of any kind), or null.
   virtual HWND get_active_hwnd();
-  // Registers the record and runs the child's respond_wm_create; 0 (after
-  // "Too many active windows") when 20 windows of the kind are open.
+  // Takes over the record (made with new), registers it and runs the child's
+  // respond_wm_create; 0 (after "Too many active windows", the record released)
+  // when 20 windows of the kind are open.
   virtual int add_child_window(HWND hwnd, child_window_struct* record);
   // The record of `hwnd` and its position in child_list (0 and null: none).
   virtual child_window_struct* get_child_window(HWND hwnd, unsigned int* position);
@@ -46,7 +47,7 @@ class tmdi_manager : public tmdi_window {
   HMENU hmenu_frame;
   HMENU hmenu_frame_window;
   tmdi_frame_window* frame_window;  // not owned
-  std::unique_ptr<object_list> child_list;  // of child_window_struct*, owned with what they name
+  std::unique_ptr<object_list> child_list;  // of child_window_struct*, owned
   unsigned int child_index;
 
  protected:

@@ -2,6 +2,8 @@
 // The small records of the MDI layer: the kinds of child window the frame can
 // open, and a manager's record of one live child.
 
+#include <memory>
+
 #include "platform/handles.h"
 
 class tmdi_child_window;
@@ -19,9 +21,9 @@ struct tmdi_type_list_tag {
 // Frees every node from `head` on (null: nothing).
 void free_mdi_type_list_struct(tmdi_type_list_tag* head);
 
-// A registered child window and the object that serves it (owned by the
-// manager that keeps the record).
+// A registered child window and the object that serves it. The manager owns
+// the record, the record owns the object.
 struct child_window_struct {
   HWND hwnd;
-  tmdi_child_window* window;
+  std::unique_ptr<tmdi_child_window> window;
 };

@@ -1,6 +1,6 @@
 #include "framework/window.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "platform/win_gdi.h"
 
 twindow::twindow(HINSTANCE instance, WNDPROC wnd_proc, int wnd_extra, const char* menu_name,

@@ -1,6 +1,6 @@
 #include "image/bmp_matrix_limit.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 int check_bmp_fits_matrix(long width, long height) {
   if (width >= 1 && height >= 1 && width <= kmax_matrix_side && height <= kmax_matrix_side)

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <new>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/bmp_file.h"
 #include "image/gray_ramp.h"
 

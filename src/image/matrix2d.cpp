@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
 
 namespace {

@@ -223,3 +223,21 @@ void set_qt_file_dialog_probe(std::function<std::string(const tfile_dialog_recor
 // For tests of the Qt message box itself (also headless): `press` sees each
 // real box and names the button to click. Null switches it off.
 void set_qt_message_box_probe(std::function<int(const tmessage_box_look&)> press);
+
+// --- live objects and injected failures ------------------------------------------------
+
+// What the layer holds now: GDI object handles (stock objects not counted),
+// device contexts of every kind, and windows not yet destroyed (dialogs and
+// controls included). A test compares two readings to find a leak.
+struct tlive_objects { int gdi_objects = 0; int device_contexts = 0; int windows = 0; };
+tlive_objects live_objects();
+
+// Makes the (skip + 1)-th next call of the named layer function fail as Win32 reports it
+// (null handle / FALSE / 0): "GetDC", "BeginPaint", "CreateCompatibleDC", "CreateCompatibleBitmap",
+// "CreateDIBitmap", "CreatePalette", "CreatePen", "CreateSolidBrush", "CreateFont", "SelectObject",
+// "SelectPalette", "StretchBlt", "BitBlt", "SetDIBitsToDevice", "StretchDIBits", "OpenClipboard",
+// "SetClipboardData" ("CreateFont" stands for CreateFontIndirect). The failing call does nothing
+// else. Several failures may be pending for one function. Throws std::invalid_argument for a
+// name the layer does not know, so that a misspelt name cannot pass a test silently.
+void fail_next_call(const std::string& function_name, int skip = 0);
+void clear_injected_failures();

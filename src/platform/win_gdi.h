@@ -186,7 +186,7 @@ struct BITMAPINFOHEADER {
   LONG biWidth;
   LONG biHeight;  // > 0: rows stored bottom-up; < 0: top-down
   WORD biPlanes;
-  WORD biBitCount;  // 1, 4 or 8
+  WORD biBitCount;  // 1, 4 or 8 (24 and 32 too for SetDIBitsToDevice and StretchDIBits)
   DWORD biCompression;  // BI_RGB only
   DWORD biSizeImage;  // 0, or the bytes of pixel data supplied
   LONG biXPelsPerMeter;
@@ -285,3 +285,29 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 // Nearest-neighbour scaling; a negative width or height mirrors.
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
                 int source_y, int source_width, int source_height, DWORD rop);
+
+// --- Device-independent pixels onto a context ---
+//
+// `bits` holds rows of whole 32-bit words: 1, 4 or 8 bits a pixel index the
+// colour table after info's header (DIB_RGB_COLORS: RGBQUADs; DIB_PAL_COLORS:
+// WORD indices into the palette selected into `dc`), 24 and 32 bits a pixel are
+// blue, green, red (and an unused byte). BI_RGB only. A positive biHeight stores
+// the rows bottom-up and the DIB's origin is its lower-left corner, so
+// source_y counts rows from the bottom; a negative biHeight stores them top-down
+// with the origin at the upper-left. Destination coordinates are logical; pixels
+// outside the surface or outside the rows supplied are left as they were. A
+// non-zero biSizeImage bounds the bytes read: too few for the rows fails.
+
+// Copies a width x height block of the DIB, one to one, with its upper-left
+// corner at (x, y). `bits` holds only `line_count` rows, starting at scan line
+// `start_scan` (scan lines count from the DIB's origin). Returns the scan
+// lines supplied, 0 on failure.
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int source_x, int source_y,
+                      UINT start_scan, UINT line_count, const void* bits, const BITMAPINFO* info, UINT usage);
+// Copies the source rectangle of the DIB (all |biHeight| rows in `bits`) onto
+// the destination rectangle by nearest neighbour, as StretchBlt does; a
+// negative width or height mirrors. Only SRCCOPY. Returns the source's scan
+// lines, 0 on failure.
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int source_x, int source_y,
+                  int source_width, int source_height, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);

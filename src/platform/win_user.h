@@ -240,8 +240,17 @@ int GetWindowTextLength(HWND window);
 
 // Client rectangle: left and top 0, right and bottom the client size.
 BOOL GetClientRect(HWND window, RECT* rect);
-// The window's rectangle in screen coordinates, frame included.
+// The window's rectangle in screen coordinates, frame included. Offscreen,
+// where no window manager draws frames, every top-level window and dialog
+// counts a fixed frame around its client widget: a 4-pixel border and a
+// 22-pixel title bar (SM_CXFRAME, SM_CYFRAME, SM_CYCAPTION).
 BOOL GetWindowRect(HWND window, RECT* rect);
+// Grows a client rectangle to the window rectangle that holds it: for WS_CHILD
+// styles the frame of an MDI child, for others the frame of a top-level
+// window (the window manager's, as far as it is known yet), with a menu bar
+// when `menu` is TRUE. Styles without WS_CAPTION / WS_THICKFRAME count no
+// frame. FALSE for a null rectangle.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
 
@@ -295,8 +304,14 @@ HWND GetActiveWindow();
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CYMENU = 15;
 // Screen size: the primary screen's, or the configured headless size
-// (headless.h) when one is set.
+// (headless.h) when one is set. The frame metrics are those of a top-level
+// window (left border, bottom border, title bar above the top border), the
+// menu metric the height of a one-line menu bar.
 int GetSystemMetrics(int index);
 
 // Stock cursor and icon names for LoadCursor(NULL, …) and LoadIcon(NULL, …).

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 #include "plot/typed_data.h"
 
 void init_graph_setup(graph_setup_rec* setup) {
@@ -96,6 +96,7 @@ void graph_setup_to_collection(graph_setup_rec* setup, object_list* list) {
     // Without memory for a row, that row is left out; the others still work.
     std::unique_ptr<ttyped_data_obj> item(new (std::nothrow) ttyped_data_obj(
         base + row.offset, row.name, id, row.type, row.width, 0, 4, 0.0f, 0.0f, "", 1));
-    if (item && list->add_item(item.get()) != 0) item.release();
+    // Lists hold setup values as editable lines (what the data list dialog reads).
+    if (item && list->add_item(static_cast<teditable_line*>(item.get())) != 0) item.release();
   }
 }

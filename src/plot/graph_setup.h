@@ -47,7 +47,8 @@ constexpr unsigned int graph_setup_collection_size = 36;
 
 void init_graph_setup(graph_setup_rec* setup);
 
-// Appends the 29 editable rows (ttyped_data_obj*, ids 1 to 29) to `list`,
-// each pointing into `setup`. A row the list has no room for is released
-// again and not added. The caller releases the rows with `delete_all`.
+// Appends the 29 editable rows (ttyped_data_obj, ids 1 to 29, stored as
+// teditable_line pointers) to `list`, each pointing into `setup`. A row the
+// list has no room for is released again and not added. The caller releases
+// the rows with `delete_all`.
 void graph_setup_to_collection(graph_setup_rec* setup, object_list* list);

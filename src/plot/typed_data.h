@@ -3,6 +3,7 @@
 // value kind, with a one-line display text ("name: value") and the editor
 // dialog that fits the kind.
 
+#include "dialogs/editable_line.h"
 #include "platform/handles.h"
 
 // A fixed underlying type: a stored kind outside the table is a value the
@@ -31,18 +32,21 @@ struct tdata_obj {
   int id;            // 1-based position in the collection
 };
 
-class ttyped_data_obj : public tdata_obj {
+// The editable line comes first, so a pointer to the object and to its line
+// are the same address wherever the lists hold it.
+class ttyped_data_obj : public teditable_line, public tdata_obj {
  public:
   ttyped_data_obj(void* data, const char* name, int id, tdata_type type, unsigned int width, int check_range,
                   unsigned int decimals, float max_value, float min_value, const char* file_filter, int listed);
 
-  virtual void get_value_str(char* out);
-  virtual const char* get_display_str();
-  virtual const char* update_display_str(int len);
+  void get_value_str(char* out) override;
+  const char* get_display_str() override;
+  const char* update_display_str(int len) override;
   // Opens the editor of the value's kind over `owner`; the value changes only
   // when the editor ends with OK. The display text is rebuilt either way.
-  virtual const char* get_new_value(HWND owner, int len);
-  virtual ~ttyped_data_obj() = default;
+  const char* get_new_value(HWND owner, int len) override;
+  ~ttyped_data_obj() override = default;
+  bool is_listed() const override { return listed != 0; }
 
   char display_str[81];
   tdata_type type;

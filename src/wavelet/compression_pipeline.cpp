@@ -1,10 +1,12 @@
 #include "wavelet/compression_pipeline.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
+#include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/decimate_array.h"
 #include "wavelet/decimate_keep_count.h"
@@ -47,23 +49,12 @@ int decimate_or_report(twavelet_2d_array& transform, float percent, const char* 
   return 0;
 }
 
-bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
-
-// The inverse pyramid runs over the lengths 2, 4, 8, ... (4, 8, ... for
-// Daub4 and Daub6), the forward one over n, n/2, ...: they are each other's
-// reverse only for powers of two. Any other side would be rebuilt into a
-// picture that has nothing to do with the source, even with every
-// coefficient kept; that is refused instead of shown as a compression.
-bool check_rebuildable(const timage& source) {
-  if (is_power_of_two(source.rows) && is_power_of_two(source.cols)) return true;
-  message_printf(4, "Compress",
-                 "The image has %d rows and %d columns. The wavelet transform is undone only "
-                 "when both are powers of two, so no compressed image is made.",
-                 source.rows, source.cols);
-  return false;
-}
-
 long seconds_now() { return static_cast<long>(std::time(nullptr)); }
+
+double ms_now() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string format_caption(const char* format, const char* wavelet_name, float percent,
                            const char* file_name) {
@@ -79,19 +70,14 @@ std::string format_caption(const char* format, const char* wavelet_name, float p
 
 }  // namespace
 
-unsigned char reconstruction_pixel(float value) {
-  // Same as truncating and clamping, but without converting an out-of-range
-  // float (or a NaN) to int, which would be undefined.
-  if (!(value > 0.0f)) return 0;
-  if (value >= 255.0f) return 255;
-  return static_cast<unsigned char>(static_cast<int>(value));
-}
-
 unsigned char transform_map_pixel(float coefficient) { return coefficient > 0.0f ? 0 : 255; }
 
-int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
-                        timage& result) {
-  if (source.rows <= 0 || source.cols <= 0 || !check_rebuildable(source)) return 0;
+namespace {
+
+// The pipeline on a picture whose sides are powers of two: the inverse
+// pyramid (lengths 2, 4, 8, ...) undoes the forward one (n, n/2, ...) only there.
+int compress_power_of_two(const timage& source, twavelet& wavelet, float compression_percent,
+                          timage& result, tcompression_times* times) {
   if (!start_result(source, result)) return 0;
   tmatrix2d matrix(source.rows, source.cols);
   if (!matrix) return 0;
@@ -109,12 +95,20 @@ int wavelet_compression(const timage& source, twavelet& wavelet, float compressi
   float** m = matrix.get();
   twavelet_2d_array transform(m, &wavelet, rows, cols);
   const long start = seconds_now();
+  const double start_ms = ms_now();
   transform.transform();
   const long transformed = seconds_now();
+  const double transformed_ms = ms_now();
   if (!decimate_or_report(transform, compression_percent, "Compress")) return 0;
   const long decimated = seconds_now();
+  const double decimated_ms = ms_now();
   transform.inverse_transform();
   const long rebuilt = seconds_now();
+  if (times != nullptr) {
+    times->transform_ms = transformed_ms - start_ms;
+    times->decimation_ms = decimated_ms - transformed_ms;
+    times->inverse_ms = ms_now() - decimated_ms;
+  }
   const long t1 = transformed - start;
   const long t2 = decimated - transformed;
   const long t3 = rebuilt - decimated;
@@ -138,6 +132,22 @@ int wavelet_compression(const timage& source, twavelet& wavelet, float compressi
   return 1;
 }
 
+}  // namespace
+
+int wavelet_compression(const timage& source, twavelet& wavelet, float compression_percent,
+                        timage& result, tcompression_times* times) {
+  if (source.rows <= 0 || source.cols <= 0) return 0;
+  if (is_power_of_two(source.rows) && is_power_of_two(source.cols))
+    return compress_power_of_two(source, wavelet, compression_percent, result, times);
+  timage extended;
+  timage rebuilt;
+  if (!extend_to_power_of_two(source, false, "Compress", extended) ||
+      !compress_power_of_two(extended, wavelet, compression_percent, rebuilt, times))
+    return 0;
+  result.delete_image_struct();
+  return crop_image(rebuilt, source.rows, source.cols, result);
+}
+
 int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_percent,
                       timage& result) {
   if (!start_result(source, result)) return 0;
@@ -159,9 +169,9 @@ int wavelet_transform(const timage& source, twavelet& wavelet, float threshold_p
 }
 
 int get_wavelet_compressed_image(const timage& source, const twavelet_settings& settings,
-                                 timage& result) {
+                                 timage& result, tcompression_times* times) {
   const auto wavelet = make_wavelet(settings.wavelet_type);
-  return wavelet_compression(source, *wavelet, settings.compression_percent, result);
+  return wavelet_compression(source, *wavelet, settings.compression_percent, result, times);
 }
 
 int show_wavelet_transform(const timage& source, const twavelet_settings& settings,

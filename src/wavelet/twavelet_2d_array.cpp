@@ -4,13 +4,26 @@
 #include "wavelet/decimate_keep_count.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_block_passes.h"
+#include "wavelet/twavelet_levels.h"
 #include "wavelet/twavelet_range_scan.h"
 
 twavelet_2d_array::twavelet_2d_array(float** matrix, twavelet* wavelet, int rows, int cols)
     : wavelet(wavelet), matrix(matrix), rows(rows), cols(cols) {}
 
+namespace {
+
+// A side above the double work vector's length has its long level refused in
+// every row or column; the user hears of it once per transform.
+void report_long_levels(const twavelet& w, int rows, int cols, bool forward) {
+  if (pyramid_refuses_long_level(w, cols, forward) || pyramid_refuses_long_level(w, rows, forward))
+    report_level_too_long(rows > cols ? rows : cols);
+}
+
+}  // namespace
+
 void twavelet_2d_array::transform() {
   if (rows < 1 || cols < 1) return;
+  report_long_levels(*wavelet, rows, cols, true);
   wavelet_row_pass(matrix, rows, cols, *wavelet, true, nullptr);
   // The range is taken while the column pass writes its results back.
   trange_scan scan;
@@ -34,6 +47,7 @@ void twavelet_2d_array::decimate(float percent) {
 
 void twavelet_2d_array::inverse_transform() {
   if (rows < 1 || cols < 1) return;
+  report_long_levels(*wavelet, rows, cols, false);
   wavelet_column_pass(matrix, rows, cols, *wavelet, false, nullptr);
   trange_scan scan;
   const bool scanned = wavelet_row_pass(matrix, rows, cols, *wavelet, false, &scan);

@@ -3,7 +3,9 @@
 // matrix in place — the full 1-D pyramid along every row, then along every
 // column — its exact reverse, the decimation between them, and the ranges
 // the pipeline reports and the zerotree encoder starts from.
-// Neither the wavelet nor the matrix is owned.
+// Neither the wavelet nor the matrix is owned. A level too long for the
+// double work vector (a side above 8124) is skipped in every row and column
+// it occurs in, and reported once per transform.
 
 class twavelet;
 

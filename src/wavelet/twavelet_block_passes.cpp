@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +15,7 @@
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_levels.h"
 #include "wavelet/twavelet_range_scan.h"
+#include "wavelet/worker_threads.h"
 
 namespace {
 
@@ -45,16 +47,9 @@ class tblock {
   tsample_buffer data_;
 };
 
-// 1 when the level runs; a refused level leaves the lanes unchanged and, when
-// too long, shows the refusal once per signal as separate filter calls would.
-int level_runs(const twavelet& w, int m, int signals) {
-  if (m < w.coefficient_count) return 0;
-  if (m > kmax_d_vector_length) {
-    for (int s = 0; s < signals; ++s) report_level_too_long(m);
-    return 0;
-  }
-  return 1;
-}
+// 1 when the level runs; a refused level leaves the lanes unchanged. Long
+// levels are reported by the 2-D transform, once for the whole transform.
+int level_runs(const twavelet& w, int m) { return m >= w.coefficient_count && m <= kmax_d_vector_length; }
 
 // Samples first .. last (1-based) of every lane from one buffer to the other.
 void copy_samples(const double* from, double* to, int first, int last) {
@@ -67,13 +62,13 @@ void copy_samples(const double* from, double* to, int first, int last) {
 // The levels alternate between the two buffers instead of copying every
 // output back; only the values a later level no longer rewrites move into
 // the signals buffer.
-void forward_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
+void forward_pyramid(const twavelet& w, const tblock& b, int n) {
   double* const home = b.signals();
   double* cur = home;
   double* other = b.scratch();
   int pending = 0;  // scratch samples 1 .. pending are results not yet home
   for (int m = n; m >= w.coarsest_length(); m /= 2) {
-    if (!level_runs(w, m, signals)) continue;
+    if (!level_runs(w, m)) continue;
     forward_wavelet_lanes(w.coefficients, w.coefficient_count, cur, other, m);
     // The details m/2 + 1 .. m are final; the next level rewrites 1 .. m/2.
     if (other != home) copy_samples(other, home, m / 2 + 1, m);
@@ -83,13 +78,12 @@ void forward_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
   copy_samples(b.scratch(), home, 1, pending);
 }
 
-void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
+void inverse_pyramid(const twavelet& w, const tblock& b, int n) {
   const int coarsest = w.coarsest_length();
-  auto runs_quietly = [&](long m) { return m >= w.coefficient_count && m <= kmax_d_vector_length; };
   int levels = 0;
   long first = 0;
   for (long m = coarsest; m <= n; m *= 2)
-    if (runs_quietly(m)) {
+    if (level_runs(w, static_cast<int>(m))) {
       if (levels++ == 0) first = m;
     }
   double* const home = b.signals();
@@ -104,7 +98,7 @@ void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
   }
   for (long m = coarsest; m <= n; m *= 2) {
     const int len = static_cast<int>(m);
-    if (!level_runs(w, len, signals)) continue;
+    if (!level_runs(w, len)) continue;
     if (cur != home) copy_samples(home, cur, valid + 1, len);
     inverse_wavelet_lanes(w.coefficients, w.coefficient_count, cur, other, len);
     valid = len;
@@ -112,7 +106,7 @@ void inverse_pyramid(const twavelet& w, const tblock& b, int n, int signals) {
   }
 }
 
-using tpyramid = void (*)(const twavelet&, const tblock&, int, int);
+using tpyramid = void (*)(const twavelet&, const tblock&, int);
 
 #if defined(__SSE2__)
 inline void store4(double* out, __m128 v) {
@@ -215,13 +209,50 @@ void scatter_columns(float** m, int c0, int count, int rows, const double* buf, 
   }
 }
 
+// Samples per worker below which another thread costs more than it saves.
+constexpr long kmin_samples_per_worker = 1L << 16;
+
+// The blocks of one pass spread over the workers, each with its own buffer
+// and range scan; the scans are merged afterwards, which the range allows
+// (it does not depend on the order its values are shown in). false when not
+// even one buffer could be had.
+template <class F>
+bool run_blocks(int signals, int n, trange_scan* scan, F&& block) {
+  const int blocks = (signals + L - 1) / L;
+  const long per_block = static_cast<long>(L) * n;
+  const int min_blocks = static_cast<int>(std::max(1L, kmin_samples_per_worker / std::max(per_block, 1L)));
+  int workers = block_workers(blocks, min_blocks);
+  std::vector<std::unique_ptr<tblock>> buffers;
+  for (int k = 0; k < workers; ++k) {
+    auto b = std::make_unique<tblock>(n);
+    if (!*b) break;
+    buffers.push_back(std::move(b));
+  }
+  workers = static_cast<int>(buffers.size());
+  if (workers == 0) return false;
+  std::vector<trange_scan> scans(static_cast<std::size_t>(workers));
+  run_block_ranges(blocks, workers, [&](int first, int last, int worker) {
+    for (int k = first; k <= last; ++k) {
+      const int s0 = 1 + k * L;
+      block(*buffers[worker], s0, std::min(L, signals - s0 + 1), scan ? &scans[worker] : nullptr);
+    }
+  });
+  if (scan)
+    for (const trange_scan& s : scans) scan->merge(s);
+  return true;
+}
+
 }  // namespace
 
 // Without block memory the rows are filtered in place one by one.
 bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, trange_scan* scan) {
   const tpyramid pyramid = forward ? forward_pyramid : inverse_pyramid;
-  tblock b(cols);
-  if (!b) {
+  const bool ran = run_blocks(rows, cols, scan, [&](const tblock& b, int r0, int count, trange_scan* s) {
+    gather_rows(m, r0, count, cols, b.signals());
+    pyramid(w, b, cols);
+    scatter_rows(m, r0, count, cols, b.signals(), s);
+  });
+  if (!ran) {
     for (int i = 1; i <= rows; ++i) {
       if (forward)
         w.transform(m[i], cols);
@@ -229,12 +260,6 @@ bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, 
         w.inverse_transform(m[i], cols);
     }
     return false;
-  }
-  for (int r0 = 1; r0 <= rows; r0 += L) {
-    const int count = std::min(L, rows - r0 + 1);
-    gather_rows(m, r0, count, cols, b.signals());
-    pyramid(w, b, cols, count);
-    scatter_rows(m, r0, count, cols, b.signals(), scan);
   }
   return scan != nullptr;
 }
@@ -244,8 +269,12 @@ bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, 
 bool wavelet_column_pass(float** m, int rows, int cols, twavelet& w, bool forward,
                          trange_scan* scan) {
   const tpyramid pyramid = forward ? forward_pyramid : inverse_pyramid;
-  tblock b(rows);
-  if (!b) {
+  const bool ran = run_blocks(cols, rows, scan, [&](const tblock& b, int c0, int count, trange_scan* s) {
+    gather_columns(m, c0, count, rows, b.signals());
+    pyramid(w, b, rows);
+    scatter_columns(m, c0, count, rows, b.signals(), s);
+  });
+  if (!ran) {
     float* v = allocate_f_vector(1, rows);
     if (v == nullptr) return false;
     for (int j = 1; j <= cols; ++j) {
@@ -259,11 +288,16 @@ bool wavelet_column_pass(float** m, int rows, int cols, twavelet& w, bool forwar
     free_f_vector(v, 1);
     return false;
   }
-  for (int c0 = 1; c0 <= cols; c0 += L) {
-    const int count = std::min(L, cols - c0 + 1);
-    gather_columns(m, c0, count, rows, b.signals());
-    pyramid(w, b, rows, count);
-    scatter_columns(m, c0, count, rows, b.signals(), scan);
-  }
   return scan != nullptr;
+}
+
+bool pyramid_refuses_long_level(const twavelet& w, int n, bool forward) {
+  if (forward) {
+    for (int m = n; m >= w.coarsest_length(); m /= 2)
+      if (m >= w.coefficient_count && m > kmax_d_vector_length) return true;
+  } else {
+    for (long m = w.coarsest_length(); m <= n; m *= 2)
+      if (m >= w.coefficient_count && m > kmax_d_vector_length) return true;
+  }
+  return false;
 }

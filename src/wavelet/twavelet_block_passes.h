@@ -4,7 +4,10 @@
 // walks the matrix row by row and every level works on contiguous memory.
 // Each lane follows the wavelet's own pyramid and sums exactly as one filter
 // call on that signal would, so the results equal the row-by-row,
-// column-by-column transform to the bit.
+// column-by-column transform to the bit. Blocks are spread over
+// worker_threads() workers; each block is computed as it would be alone,
+// so every thread count gives the same bits. A level too long for the double
+// work vector is skipped silently (the 2-D transform reports it once).
 
 class trange_scan;
 class twavelet;
@@ -17,3 +20,7 @@ bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, 
 // as the range of the forward transform does.
 bool wavelet_column_pass(float** m, int rows, int cols, twavelet& w, bool forward,
                          trange_scan* scan);
+
+// Whether the forward or inverse pyramid on a signal of n samples has a
+// level too long for the double work vector (which that level then skips).
+bool pyramid_refuses_long_level(const twavelet& w, int n, bool forward);

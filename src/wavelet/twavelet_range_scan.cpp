@@ -30,6 +30,17 @@ void trange_scan::add(const float* v, int count) {
   }
 }
 
+void trange_scan::merge(const trange_scan& other) {
+  nan_ = nan_ || other.nan_;
+  if (other.max_ > max_) max_ = other.max_;
+  if (other.min_ < min_) min_ = other.min_;
+#if defined(__SSE2__)
+  vmax_ = _mm_max_ps(vmax_, other.vmax_);
+  vmin_ = _mm_min_ps(vmin_, other.vmin_);
+  vnan_ = _mm_or_ps(vnan_, other.vnan_);
+#endif
+}
+
 bool trange_scan::result(float& lo, float& hi) const {
   float smax = max_, smin = min_;
   bool nan = nan_;

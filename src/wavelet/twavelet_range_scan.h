@@ -18,6 +18,8 @@ class trange_scan {
   trange_scan();
   // Shows count contiguous values.
   void add(const float* v, int count);
+  // Takes in every value shown to `other`.
+  void merge(const trange_scan& other);
   // The smallest and largest value shown; false when the order may matter.
   bool result(float& lo, float& hi) const;
 

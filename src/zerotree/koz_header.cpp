@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 
 namespace {
 
@@ -25,6 +25,13 @@ struct tfile_closer {
 };
 
 }  // namespace
+
+int koz_max_top_plane_for(int side) {
+  int log2_side = 0;
+  while (log2_side < 30 && (1 << (log2_side + 1)) <= side) ++log2_side;
+  const int top = 7 + log2_side;
+  return top < koz_max_top_plane ? top : koz_max_top_plane;
+}
 
 int write_koz_header(FILE* file, const tkoz_header& header) {
   unsigned char bytes[koz_header_size];
@@ -66,9 +73,10 @@ int read_koz_header(FILE* file, const char* file_name, tkoz_header& header) {
     message_printf(1, caption, "%s cannot be decoded: Rows %d is not a power of two.", file_name, read.rows);
     return 0;
   }
-  if (read.top_plane > koz_max_top_plane) {
+  const int most = koz_max_top_plane_for(read.rows);
+  if (read.top_plane > most) {
     message_printf(1, caption, "%s is not a zerotree file: Max Bit Plane %lld is above %d.", file_name,
-                   static_cast<long long>(read.top_plane) + 1, koz_max_top_plane + 1);
+                   static_cast<long long>(read.top_plane) + 1, most + 1);
     return 0;
   }
   header = read;

@@ -26,6 +26,13 @@ constexpr int koz_max_side = 16249;
 // plane of 0 or less starts at the threshold 1.
 constexpr int koz_max_top_plane = 127;
 
+// Largest top plane an image of 8-bit pixels and side N can give: the
+// transforms are orthonormal, so no coefficient exceeds the image's length
+// 255·N < 2^(8 + log2 N), and the first threshold lies strictly below the
+// largest one. A header promising more passes than that (each of which could
+// rebuild the whole image) describes no picture and is refused.
+int koz_max_top_plane_for(int side);
+
 struct tkoz_header {
   std::int16_t wavelet_type = 0;
   std::int32_t rows = 0;
@@ -39,7 +46,7 @@ int write_koz_header(FILE* file, const tkoz_header& header);
 
 // Reads the five fields in order and checks them. A file too short for the
 // header, a side outside 1 … 16249 or not a power of two, or a top plane above
-// 127 is refused with a "Zerotree Decoding" message naming `file_name`; then
+// koz_max_top_plane_for(side) is refused with a "Zerotree Decoding" message naming `file_name`; then
 // 0. Any plane total is accepted: the passes end when the threshold falls
 // below 1 or when the pass number reaches the total, so a negative total
 // decodes one pass.

@@ -1,6 +1,6 @@
 #include "zerotree/koz_symbols.h"
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "zerotree/tzerotree.h"
 
 int show_msg = 1;

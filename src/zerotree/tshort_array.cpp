@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 tshort_array::tshort_array(int rows, int cols) : rows(rows), cols(cols), values(nullptr) {
   values = allocate(rows, cols);

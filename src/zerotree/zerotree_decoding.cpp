@@ -1,17 +1,25 @@
 #include "zerotree/zerotree_decoding.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
+#include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
+#include "wavelet/worker_threads.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_symbols.h"
+#include "zerotree/koz_trailer.h"
+#include "zerotree/symbol_buffers.h"
 #include "zerotree/zerotree_pass.h"
+#include "zerotree/zerotree_walk.h"
 
 namespace {
 
@@ -19,7 +27,11 @@ struct tfile_closer {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// One decoding run over an open stream whose header has been read.
+// One decoding run over an open stream whose header has been read. A pass
+// reads the symbols of the positions it codes and nothing else, adding its
+// POS and NEG as they come; a pass the data breaks off is taken back. Taking
+// back is exact: the header allows at most 21 passes, so every sum is a
+// multiple of the pass's threshold below 2^22 times it, which a float holds.
 class tdecoder_run {
  public:
   tdecoder_run(FILE* file, const char* file_name, const tkoz_header& header, twavelet& wavelet,
@@ -30,7 +42,6 @@ class tdecoder_run {
         header_(header),
         n_(header.rows),
         sum_(header.rows, header.rows),
-        work_(header.rows, header.rows),
         wavelet_(wavelet),
         show_progressive_(show_progressive),
         result_(result_image),
@@ -41,30 +52,44 @@ class tdecoder_run {
 
  private:
   // Inverse-transforms the sums of the first `planes` passes into the image
-  // and hands it to the display hook.
-  void rebuild(int planes);
+  // and hands it to the display hook. `last`: no pass follows, so the sums
+  // themselves are transformed. When no coefficient changed since the image
+  // shown before, that image is shown again.
+  void rebuild(int planes, bool last, bool changed);
+  // Leaves the map of the pass whose symbols are `coded` in the state; a
+  // complete pass covers every position but (1, 1) with its symbols and the
+  // trees under its roots.
+  void keep_map(bool complete);
 
-  tsymbol_reader reader_;
+  tsymbol_unpacker reader_;
   const char* file_name_;
   const tkoz_header& header_;
   const int n_;
-  tmatrix2d sum_;   // S: the accumulated coefficients
-  tmatrix2d work_;  // W: a copy of S, inverse-transformed in place
+  tmatrix2d sum_;                     // S: the accumulated coefficients
+  std::unique_ptr<tmatrix2d> work_;   // W: a copy of S, inverse-transformed in place
   twavelet& wavelet_;
   const int show_progressive_;
   timage& result_;
   tzerotree_decoder_state& state_;
   const tzerotree_display& show_;
+  std::vector<tcoded_position> coded_;  // the symbols of the current pass
   int rebuilt_planes_ = -1;
 };
 
 int tdecoder_run::run() {
   float threshold = pos_power_of_2(header_.top_plane);
-  if (!sum_ || !work_) return 0;
-  init_2d_matrix(sum_.get(), n_, n_, 0.0f);
-  init_2d_matrix(work_.get(), n_, n_, 0.0f);
+  if (!sum_) return 0;
+  // The first touch of the sums' pages is most of their cost; it is shared out.
+  float** sums = sum_.get();
+  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
+    for (int i = first + 1; i <= last + 1; ++i) std::fill(sums[i] + 1, sums[i] + 1 + n_, 0.0f);
+  });
+  if (show_progressive_) {
+    work_ = std::make_unique<tmatrix2d>(n_, n_);
+    if (!*work_) return 0;
+  }
   state_.zerotree_map.reset();
-  state_.zerotree_map = std::make_unique<tzerotree>(n_, n_, short(0));
+  state_.zerotree_map = std::make_unique<tzerotree>(n_, n_);
   if (state_.zerotree_map->values == nullptr) return 0;
   if (!result_.allocate_image_struct(n_, n_)) return 0;
   state_.bit_plane = 0;
@@ -72,45 +97,93 @@ int tdecoder_run::run() {
 
   const int total = header_.bit_plane_total;
   if (total == 0) {
-    rebuild(0);
+    keep_map(false);
+    rebuild(0, true, true);
     return 1;
   }
+  twalk_lists lists;
+  float** s = sum_.get();
   while (threshold >= 1.0f) {
-    state_.zerotree_map->init(0);
     const int pass = state_.bit_plane + 1;
-    if (!decode_pass(*state_.zerotree_map, reader_, n_)) {
+    coded_.clear();
+    bool changed = false;
+    const bool complete = walk_pass(n_, lists, [&](int i, int j, bool) {
+      short symbol;
+      if (!reader_.next(symbol)) return -1;
+      coded_.push_back(pack_position(i, j, symbol));
+      if (symbol == POS) {
+        s[i][j] = s[i][j] + threshold;
+        changed = true;
+      } else if (symbol == NEG) {
+        s[i][j] = s[i][j] - threshold;
+        changed = true;
+      }
+      return symbol == ZR ? 0 : 1;
+    });
+    if (!complete) {
+      for (const tcoded_position c : coded_) {
+        if (value_of(c) == POS) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;
+        if (value_of(c) == NEG) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] + threshold;
+      }
       state_.data_ended_in_pass = pass;
+      keep_map(false);
       message_printf(4, "Zerotree Decoding",
                      "The data of %s ends in bit plane %d of %d.\r\n"
                      "The image is rebuilt from the %d complete bit planes.",
                      file_name_, pass, total, pass - 1);
-      if (rebuilt_planes_ != pass - 1) rebuild(pass - 1);
+      if (rebuilt_planes_ != pass - 1) rebuild(pass - 1, true, true);
       return 1;
     }
     state_.bit_plane = pass;
-    accumulate_pass(*state_.zerotree_map, sum_.get(), n_, threshold);
-    if (show_progressive_ || pass >= total) rebuild(pass);
-    threshold = threshold / 2.0f;
+    const float next_threshold = threshold / 2.0f;
+    const bool last = pass >= total || !(next_threshold >= 1.0f);
+    if (show_progressive_ || pass >= total) rebuild(pass, last, changed);
+    threshold = next_threshold;
     if (pass >= total) break;
   }
+  keep_map(true);
   // A plane total beyond n + 1 stops the passes when the threshold falls
   // below 1; the last state is still shown.
-  if (rebuilt_planes_ != state_.bit_plane) rebuild(state_.bit_plane);
+  if (rebuilt_planes_ != state_.bit_plane) rebuild(state_.bit_plane, true, true);
   return 1;
 }
 
-void tdecoder_run::rebuild(int planes) {
-  float** s = sum_.get();
-  float** w = work_.get();
-  for (int i = 1; i <= n_; ++i)
-    for (int j = 1; j <= n_; ++j) w[i][j] = s[i][j];
-  w[1][1] = header_.lowpass;
-  twavelet_2d_array inverse(w, &wavelet_, n_, n_);
-  inverse.inverse_transform();
-  for (int i = 1; i <= n_; ++i)
-    for (int j = 1; j <= n_; ++j) result_.pixels[i][j] = reconstruction_pixel(w[i][j]);
+void tdecoder_run::rebuild(int planes, bool last, bool changed) {
+  if (changed || rebuilt_planes_ < 0) {
+    float** s = sum_.get();
+    float** w = s;
+    if (!last) {
+      w = work_->get();
+      for (int i = 1; i <= n_; ++i) std::memcpy(w[i] + 1, s[i] + 1, static_cast<std::size_t>(n_) * sizeof(float));
+    }
+    w[1][1] = header_.lowpass;
+    twavelet_2d_array inverse(w, &wavelet_, n_, n_);
+    inverse.inverse_transform();
+    const int min_rows = std::max(1, (1 << 16) / n_);
+    run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int last, int) {
+      for (int i = first + 1; i <= last + 1; ++i) {
+        const float* from = w[i];
+        unsigned char* to = result_.pixels[i];
+        for (int j = 1; j <= n_; ++j) to[j] = reconstruction_pixel(from[j]);
+      }
+    });
+  }
   rebuilt_planes_ = planes;
   if (show_) show_(result_, planes, header_.bit_plane_total);
+}
+
+void tdecoder_run::keep_map(bool complete) {
+  tzerotree& map = *state_.zerotree_map;
+  for (int i = 1; i <= n_; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n_, complete ? ZT : short(0));
+  if (complete) {
+    map.values[1][1] = 0;
+    for (const tcoded_position c : coded_) map.values[row_of(c)][col_of(c)] = value_of(c);
+    return;
+  }
+  for (const tcoded_position c : coded_) {
+    map.set(row_of(c), col_of(c), value_of(c));
+    if (value_of(c) == ZR) map.mark_children(row_of(c), col_of(c), n_, n_, ZT);
+  }
 }
 
 }  // namespace
@@ -123,8 +196,32 @@ int zerotree_decode_stream(FILE* file, const char* file_name, int show_progressi
   state.bit_plane_total = header.bit_plane_total;
   if (!report_koz_header(header)) return 0;
   std::unique_ptr<twavelet> wavelet = make_wavelet(header.wavelet_type);
-  tdecoder_run run(file, file_name, header, *wavelet, show_progressive, result_image, state, show);
-  return run.run();
+
+  // The passes rebuild the coded square; what is shown and kept is cropped
+  // to the size the trailer gives. The end of the file is looked at first
+  // so that every pass shown is cropped; the trailer counts only where the
+  // symbols end, which is known after the passes.
+  tkoz_trailer expected;
+  const bool peeked = peek_koz_trailer(file, header.rows, expected);
+  const auto crop_of = [&](const timage& square, const tkoz_trailer* size, timage& out) {
+    return size ? crop_image(square, size->rows, size->cols, out)
+                : crop_image(square, square.rows, square.cols, out);
+  };
+  timage square;
+  timage shown;
+  tzerotree_display crop_and_show;
+  if (show) {
+    crop_and_show = [&](const timage& image, int bit_plane, int bit_plane_total) {
+      if (crop_of(image, peeked ? &expected : nullptr, shown)) show(shown, bit_plane, bit_plane_total);
+    };
+  }
+  {
+    tdecoder_run run(file, file_name, header, *wavelet, show_progressive, square, state, crop_and_show);
+    if (!run.run()) return 0;
+  }  // the run's reader gives its unread bytes back to the stream as it goes
+  tkoz_trailer trailer;
+  const bool sized = state.data_ended_in_pass == 0 && read_koz_trailer(file, header.rows, trailer);
+  return crop_of(square, sized ? &trailer : nullptr, result_image);
 }
 
 int zerotree_decode_file(const char* file_name, int show_progressive, timage& result_image,

@@ -9,7 +9,10 @@
 // name; its display hook draws the image with "Bit Plane: p of total".
 //
 // What it accepts: a header as read_koz_header checks it (a power-of-two side
-// up to 8192, a top plane up to 127, any plane total). What it does with a
+// up to 8192, a top plane up to 127, any plane total). A file that ends with
+// a size trailer (koz_trailer.h) right after its symbols gives the image of
+// that size, cropped from the rebuilt square, in every pass shown; any other
+// file gives the whole square. What it does with a
 // short symbol stream: stops in the pass where the data ends, says so, and
 // keeps the image of the complete passes before it.
 

@@ -1,22 +1,30 @@
 #include "zerotree/zerotree_encoding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include <sys/stat.h>
 
-#include "dialogs/file_openers.h"
-#include "dialogs/message_box.h"
+#include "messages/file_openers.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
+#include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
+#include "wavelet/worker_threads.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/koz_symbols.h"
+#include "zerotree/koz_trailer.h"
+#include "zerotree/significance_masks.h"
+#include "zerotree/symbol_buffers.h"
 #include "zerotree/zerotree_pass.h"
+#include "zerotree/zerotree_walk.h"
 
 namespace {
 
@@ -62,36 +70,211 @@ class toutput_file {
   FILE* file_ = nullptr;
 };
 
+// What the passes of one run work on and report to.
+struct tpass_run {
+  float** x;  // the coefficients; the literal passes leave residuals in them
+  int n;
+  float first_threshold;
+  const tzerotree_encoder_settings& settings;
+  const tzerotree_encoder_hooks& hooks;
+  timage& picture;
+  tzerotree_encoder_state& state;
+  long& total_time;
+};
+
+// Number of passes the loop runs: thresholds from the first down to 1, at
+// most `total`.
+int passes_of(float threshold, int total) {
+  int passes = 0;
+  while (threshold >= 1.0f) {
+    ++passes;
+    if (passes >= total) break;
+    threshold = threshold / 2.0f;
+  }
+  return passes;
+}
+
+bool shown_after(const tpass_run& run, int pass) {
+  return (run.settings.show_bit_planes || pass >= run.state.bit_plane_total) && run.hooks.show;
+}
+
+// The map picture and the map before any pass: every cell unclassified.
+int leave_empty_map(tpass_run& run) {
+  run.state.zerotree_map = std::make_unique<tzerotree>(run.n, run.n, short(0));
+  if (run.state.zerotree_map->values == nullptr) return 0;
+  draw_map_picture(*run.state.zerotree_map, run.settings.gray_step, run.picture);
+  return 1;
+}
+
+// One scan of one pass, coded on its own: every pass follows from the masks
+// alone, so the scans of all passes can be coded at the same time and their
+// symbols joined in order afterwards.
+struct tscan_task {
+  int pass = 0;
+  int scan = 0;
+  tsymbol_packer symbols;
+  bool any_significant = false;
+};
+
+struct tpicture_target {
+  timage* picture = nullptr;   // the map picture to draw into, or none
+  tzerotree* map = nullptr;    // the map to fill, or none
+  const unsigned char* gray_of = nullptr;
+};
+
+void code_scan(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task,
+               const tpicture_target& target) {
+  twalk_lists lists;
+  const int bit = passes - task.pass;
+  bool any_significant = false;
+  tsymbol_packer& packer = task.symbols;
+  walk_scan(n, task.scan, lists, [&](int i, int j, bool finest) {
+    const float value = x[i][j];
+    short symbol;
+    if ((masks.own(value) >> bit) & 1u) {
+      symbol = value > 0.0f ? POS : NEG;
+      any_significant = true;
+    } else if (!finest && ((masks.below(i, j) >> bit) & 1u)) {
+      symbol = IZ;
+    } else {
+      symbol = finest ? IZ : ZR;
+    }
+    packer.put(symbol);
+    if (target.picture) target.picture->pixels[i][j] = target.gray_of[symbol];
+    if (target.map) target.map->values[i][j] = symbol;
+    return symbol == ZR ? 0 : 1;
+  });
+  task.any_significant = any_significant;
+}
+
+// The passes from the significance masks: each scan visits only the
+// positions it codes. The map picture and the map are drawn for the passes
+// the display hook sees (the hook may look at the state's map) and for the
+// last one, whose map stays in the state. Without a picture between passes,
+// all passes are coded at once.
+int code_passes(tpass_run& run, FILE* file) {
+  const int n = run.n;
+  const int passes = passes_of(run.first_threshold, run.state.bit_plane_total);
+  if (passes == 0) return leave_empty_map(run);
+  float last_threshold = run.first_threshold;
+  for (int p = 1; p < passes; ++p) last_threshold = last_threshold / 2.0f;
+  const tsignificance_masks masks(run.x, n, last_threshold);
+  run.state.zerotree_map = std::make_unique<tzerotree>(n, n);
+  tzerotree& map = *run.state.zerotree_map;
+  if (!masks.ok() || map.values == nullptr) {
+    if (!masks.ok()) message_printf(1, caption, "Not enough memory for the bit planes of a %d x %d image.", n, n);
+    run.state.zerotree_map.reset();
+    return 0;
+  }
+  unsigned char gray_of[ZT + 1];
+  for (short v = 0; v <= ZT; ++v) gray_of[v] = map_picture_pixel(v, run.settings.gray_step);
+
+  std::vector<tscan_task> tasks(static_cast<std::size_t>(n >= 2 ? 3 * passes : 0));
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    tasks[k].pass = static_cast<int>(k / 3) + 1;
+    tasks[k].scan = static_cast<int>(k % 3);
+  }
+  // Passes whose picture is seen between passes are coded one at a time;
+  // the rest (at least the ones up to the first shown) in one batch, the
+  // heaviest (last) scans taken first.
+  const bool every_pass_shown = run.settings.show_bit_planes && run.hooks.show;
+  auto code_batch = [&](int first_pass, int last_pass) {
+    const int count = 3 * (last_pass - first_pass + 1);
+    const bool drawn = last_pass == passes || every_pass_shown;
+    tpicture_target target;
+    if (drawn) {
+      for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
+      for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
+    }
+    run_tasks(count, worker_threads(), [&](int k) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
+      tpicture_target here;
+      if (drawn && task.pass == last_pass) {
+        here.picture = &run.picture;
+        here.map = &map;
+        here.gray_of = gray_of;
+      }
+      code_scan(masks, run.x, n, passes, task, here);
+    });
+    if (drawn) {
+      // Every significant coefficient makes (1, 1) IZ, as its ancestor.
+      bool any = false;
+      for (int scan = 0; scan < 3 && !tasks.empty(); ++scan)
+        any = any || tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)].any_significant;
+      const short corner = any ? IZ : short(0);
+      run.picture.pixels[1][1] = gray_of[corner];
+      map.values[1][1] = corner;
+    }
+  };
+
+  tsymbol_packer packer;
+  if (!every_pass_shown) {
+    const std::time_t start = std::time(nullptr);
+    code_batch(1, passes);
+    run.total_time += static_cast<long>(std::time(nullptr) - start);
+  }
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (every_pass_shown) {
+      const std::time_t start = std::time(nullptr);
+      code_batch(pass, pass);
+      run.total_time += static_cast<long>(std::time(nullptr) - start);
+    }
+    for (int scan = 0; scan < 3 && !tasks.empty(); ++scan) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * (pass - 1) + scan)];
+      packer.append(task.symbols);
+      task.symbols = tsymbol_packer();
+    }
+    run.state.bit_plane = pass;
+    if (shown_after(run, pass)) run.hooks.show(run.picture, pass, run.state.bit_plane_total);
+  }
+  packer.finish();
+  // A failed write leaves the stream's error flag, which closing the file finds.
+  packer.write_to(file);
+  return 1;
+}
+
+// The passes as the format defines them, on a map cleared every pass and
+// residuals reduced after it: for pass counts the masks cannot hold.
+int code_passes_literally(tpass_run& run, FILE* file) {
+  if (!leave_empty_map(run)) return 0;
+  tzerotree& map = *run.state.zerotree_map;
+  tsymbol_writer writer(file);
+  float threshold = run.first_threshold;
+  while (threshold >= 1.0f) {
+    const std::time_t start = std::time(nullptr);
+    map.init(0);
+    const int pass = run.state.bit_plane + 1;
+    run.state.bit_plane = pass;
+    encode_pass(map, run.x, run.n, run.n, threshold, writer);
+    update_residuals(map, run.x, run.n, run.n, threshold);
+    draw_map_picture(map, run.settings.gray_step, run.picture);
+    run.total_time += static_cast<long>(std::time(nullptr) - start);
+    if (shown_after(run, pass)) run.hooks.show(run.picture, pass, run.state.bit_plane_total);
+    threshold = threshold / 2.0f;
+    if (pass >= run.state.bit_plane_total) break;
+  }
+  writer.flush();
+  return 1;
+}
+
 }  // namespace
 
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
                       const char* file_name, timage& result_image, tzerotree_encoder_state& state,
                       const tzerotree_encoder_hooks& hooks) {
-  const int rows = source.rows;
-  const int cols = source.cols;
-  if (rows <= 0 || cols <= 0) {
+  if (source.rows <= 0 || source.cols <= 0) {
     message_puts(1, caption, "There is no image to encode.");
     return 0;
   }
-  if (rows != cols) {
-    message_printf(1, caption,
-                   "The image has %d rows and %d columns. A zerotree file holds square images only "
-                   "(it records one side), so no file is written.",
-                   rows, cols);
-    return 0;
-  }
-  if ((rows & (rows - 1)) != 0) {
-    // On any other side the scans cover only the largest power-of-two square
-    // of the array, a later orientation's marking rewrites cells an earlier
-    // scan has coded (so the residuals no longer match what was sent), and
-    // the inverse pyramid never runs at the full side: the file would decode
-    // to a wrong picture.
-    message_printf(1, caption,
-                   "The image has %d rows and columns. A zerotree file holds images whose side is a "
-                   "power of two only, so no file is written.",
-                   rows);
-    return 0;
-  }
+  // The scans tile a power-of-two square and the file records one side:
+  // any other image is coded as its mirror extension to the enclosing
+  // square, and the file ends with a trailer giving the image's own size.
+  const bool extend = source.rows != source.cols || !is_power_of_two(source.rows);
+  timage extended;
+  if (extend && !extend_to_power_of_two(source, true, caption, extended)) return 0;
+  const timage& square = extend ? extended : source;
+  const int rows = square.rows;
+  const int cols = square.cols;
 
   // A negative cap would put a negative plane total in the header of a file
   // that holds one pass.
@@ -109,7 +292,7 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
   if (!matrix) return 0;
   float** x = matrix.get();
   for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= cols; ++j) x[i][j] = source.pixels[i][j];
+    for (int j = 1; j <= cols; ++j) x[i][j] = square.pixels[i][j];
 
   std::unique_ptr<twavelet> wavelet = make_wavelet(settings.wavelet_type);
   twavelet_2d_array transform(x, wavelet.get(), rows, cols);
@@ -126,24 +309,16 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
     message_puts(2, caption, "Decimation complete.");
   }
   long total_time = transform_time + decimation_time;
-
   state.zerotree_map.reset();
-  state.zerotree_map = std::make_unique<tzerotree>(rows, cols, short(0));
-  if (state.zerotree_map->values == nullptr) return 0;
-  tzerotree& map = *state.zerotree_map;
-  // Until a pass draws it, the map picture is that of the empty map, so a run
-  // that codes no pass leaves a defined picture.
-  draw_map_picture(map, settings.gray_step, result_image);
 
   // The extremes of the forward transform without (1, 1), before decimation.
   const float high = std::fabs(transform.transform_max);
   const float low = std::fabs(transform.transform_min);
   const float max_abs = high > low ? high : low;
   int top_plane;
-  float threshold = get_threshold(max_abs, top_plane);
+  const float threshold = get_threshold(max_abs, top_plane);
   state.bit_plane = 0;
   state.bit_plane_total = bit_plane_total_for(top_plane, cap);
-  tsymbol_writer writer(file.get());
 
   message_printf(2, caption, "Max value: %6.2f\r\nThreshold: %6.2f\r\nMax Bit Plane: %d\r\nSelected Max Bit Plane: %d",
                  max_abs, threshold, top_plane + 1, state.bit_plane_total);
@@ -156,20 +331,11 @@ int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& se
   header.bit_plane_total = state.bit_plane_total;
   write_koz_header(file.get(), header);
 
-  while (threshold >= 1.0f) {
-    start = std::time(nullptr);
-    map.init(0);
-    state.bit_plane = state.bit_plane + 1;
-    encode_pass(map, x, rows, cols, threshold, writer);
-    update_residuals(map, x, rows, cols, threshold);
-    draw_map_picture(map, settings.gray_step, result_image);
-    total_time += static_cast<long>(std::time(nullptr) - start);
-    if ((settings.show_bit_planes || state.bit_plane >= state.bit_plane_total) && hooks.show)
-      hooks.show(result_image, state.bit_plane, state.bit_plane_total);
-    threshold = threshold / 2.0f;
-    if (state.bit_plane >= state.bit_plane_total) break;
-  }
-  writer.flush();
+  tpass_run run{x, rows, threshold, settings, hooks, result_image, state, total_time};
+  const int coded = passes_of(threshold, state.bit_plane_total) <= kmax_mask_passes ? code_passes(run, file.get())
+                                                                                      : code_passes_literally(run, file.get());
+  if (!coded) return 0;
+  if (extend) write_koz_trailer(file.get(), tkoz_trailer{source.rows, source.cols});
 
   if (!file.close()) {
     message_printf(1, caption, "Problem writing file %s.", file_name);

@@ -47,13 +47,17 @@ struct tzerotree_encoder_state {
 // Encodes `source` into `file_name`. Reports through message boxes, in order:
 // "Transform complete.", "Decimation complete." (only when decimating), the
 // max value / threshold / plane report, and the three times ("Zerotree
-// Encoding Time"). `result_image` receives the map picture (source size).
+// Encoding Time"). `result_image` receives the map picture, one pixel per
+// coefficient of the coded square.
 //
-// 1 when the file was written. 0 after the user was told: an empty source; a
-// source whose row and column counts differ (the file records one side only;
-// refused before the file is created); a square source whose side is not a
-// power of two (its file would decode to a wrong picture; refused likewise);
-// a negative cap (refused likewise); a file that cannot be created; an
+// A source that is not a power-of-two square is coded as its mirror
+// extension to the enclosing power-of-two square (mirror_extension.h), and
+// the file ends with the size trailer (koz_trailer.h) so that the decoder
+// crops back; a power-of-two square is coded as itself, without a trailer.
+//
+// 1 when the file was written. 0 after the user was told: an empty source;
+// an extension that does not fit a float matrix; a negative cap (both refused
+// before the file is created); a file that cannot be created; an
 // allocation failure; a write error. A regular file created by a failed run is removed.
 int zerotree_encoding(const timage& source, const tzerotree_encoder_settings& settings,
                       const char* file_name, timage& result_image, tzerotree_encoder_state& state,

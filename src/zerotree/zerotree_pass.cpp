@@ -88,12 +88,12 @@ void code_scan(tscan scan, tzerotree& map, tsymbol_writer& writer, int rows, int
   });
 }
 
+}  // namespace
+
 unsigned char map_picture_pixel(short value, int gray_step) {
   const long long gray = (static_cast<long long>(value) - 1) * gray_step;
   return static_cast<unsigned char>(gray < 0 ? 0 : gray > 255 ? 255 : gray);
 }
-
-}  // namespace
 
 void encode_pass(tzerotree& map, float** x, int rows, int cols, float threshold, tsymbol_writer& writer) {
   // Orientations share only (1, 1), so each scan sees the complete marking of

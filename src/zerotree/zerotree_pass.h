@@ -19,6 +19,8 @@ void update_residuals(tzerotree& map, float** x, int rows, int cols, float thres
 // The map picture, of the map's size: pixel = (map value − 1)·gray_step,
 // clamped to 0 … 255.
 void draw_map_picture(tzerotree& map, int gray_step, timage& picture);
+// The picture's pixel for one map value.
+unsigned char map_picture_pixel(short value, int gray_step);
 
 // Reads one pass of a side-n array into the map (ZR marks its descendants
 // ZT, which are not read). 0 when the data ends inside the pass.

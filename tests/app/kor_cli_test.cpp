@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -33,18 +34,19 @@ int gray_of(int red, int green, int blue) {
   return static_cast<int>(sum * (1.0 / 256.0));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // "PSNR: 31.2345 dB" -> 31.2345
 double psnr_of(const std::string& compare_output) {
+  const std::string value = value_after(compare_output, "PSNR: ");
+  return value.empty() ? -1.0 : std::stod(value);
+}
+
+// The figure lines of a comparison, without the lines that say how the
+// operands were read.
+std::string figures_of(const std::string& compare_output) {
+  std::string figures;
   for (const auto& line : lines_of(compare_output))
-    if (line.rfind("PSNR: ", 0) == 0) return std::stod(line.substr(6));
-  return -1.0;
+    if (line.rfind("Original: ", 0) != 0 && line.rfind("Decoded: ", 0) != 0) figures += line + "\n";
+  return figures;
 }
 
 std::string join(const std::vector<std::string>& words) {
@@ -95,6 +97,11 @@ TEST_F(kor_cli, usage_errors_exit_2_with_a_one_line_hint_and_touch_nothing) {
       {"decode", in, out, "--map", "m.bmp"},
       {"compress", in, out, "-p", "5"},
       {"compress", in, out, "--colour", "red"},
+      {"compress", in, out, "--threads", "0"},
+      {"encode", in, out, "--threads", "-2"},
+      {"decode", in, out, "--threads", "two"},
+      {"tmap", in, out, "--threads", "257"},
+      {"gray", in, out, "--threads", "2"},
   };
   for (const auto& args : cases) {
     const auto run = run_kor(args);
@@ -153,7 +160,7 @@ TEST_F(kor_cli, missing_and_broken_files_exit_1_after_the_message) {
   }
   const auto run = run_kor({"compress", path("text.bmp"), out});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Read BMP: Not a bitmap image"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "kor: " + path("text.bmp") + ": Not a bitmap image\n");
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -204,19 +211,19 @@ TEST_F(kor_cli, compress_reports_and_rebuilds_a_sane_image) {
   ASSERT_EQ(run_kor({"gray", in, path("gray.bmp")}).exit_code, 0);
   const auto gray = read_gray_bmp(path("gray.bmp"));
 
-  // Default: Haar, 10 %.
-  const auto run = run_kor({"compress", in, path("c10.bmp")});
+  // Default: Haar, 10 %. The three reports, each its own block, with --verbose.
+  const auto run = run_kor({"compress", in, path("c10.bmp"), "--verbose"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto lines = lines_of(run.err);
-  const auto first = run.err.find("Compress: Image Min: ");
-  const auto times = run.err.find("Elapsed Time: Wavelet Transform Time:");
-  const auto ranges = run.err.find("Compress: Transform min: ");
-  ASSERT_NE(first, std::string::npos) << run.err;
-  ASSERT_NE(times, std::string::npos) << run.err;
-  ASSERT_NE(ranges, std::string::npos) << run.err;
+  const auto first = run.out.find("[Compress]\nImage Min: ");
+  const auto times = run.out.find("\n\n[Elapsed Time]\nWavelet Transform Time:");
+  const auto ranges = run.out.find("\n\n[Compress]\nTransform min: ");
+  ASSERT_EQ(first, 0u) << run.out;
+  ASSERT_NE(times, std::string::npos) << run.out;
+  ASSERT_NE(ranges, std::string::npos) << run.out;
   EXPECT_LT(first, times);
   EXPECT_LT(times, ranges);
-  EXPECT_EQ(run.out, "");
+  EXPECT_LT(ranges, run.out.find("\n\nInput: "));
+  EXPECT_EQ(run.err, "");
   const auto c10 = read_gray_bmp(path("c10.bmp"));
   ASSERT_TRUE(c10.valid) << c10.problem;
   EXPECT_EQ(c10.width, 256);
@@ -277,12 +284,12 @@ TEST_F(kor_cli, encode_decode_compare_a_real_image) {
   for (const char* wavelet : {"haar", "daub4", "daub6"}) {
     const std::string koz = path(std::string(wavelet) + ".koz");
     const std::string decoded = path(std::string(wavelet) + ".bmp");
-    const auto encoded = run_kor({"encode", in, koz, "--wavelet", wavelet});
+    const auto encoded = run_kor({"encode", in, koz, "--wavelet", wavelet, "--verbose"});
     ASSERT_EQ(encoded.exit_code, 0) << encoded.err;
-    EXPECT_NE(encoded.err.find("Zerotree Encoding Time"), std::string::npos) << encoded.err;
-    const auto run = run_kor({"decode", koz, decoded});
+    EXPECT_NE(encoded.out.find("[Zerotree Encoding Time]\nTransform Time:"), std::string::npos) << encoded.out;
+    const auto run = run_kor({"decode", koz, decoded, "--verbose"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.err.find("Zerotree Decoding: Wavelet Type:"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("[Zerotree Decoding]\nWavelet Type:"), std::string::npos) << run.out;
     const auto image = read_gray_bmp(decoded);
     ASSERT_TRUE(image.valid) << image.problem;
     EXPECT_EQ(image.width, 512);
@@ -290,18 +297,24 @@ TEST_F(kor_cli, encode_decode_compare_a_real_image) {
     const auto by_bmp = run_kor({"compare", in, decoded});
     ASSERT_EQ(by_bmp.exit_code, 0) << by_bmp.err;
     const auto lines = lines_of(by_bmp.out);
-    ASSERT_EQ(lines.size(), 2u) << by_bmp.out;
-    EXPECT_EQ(lines[0].rfind("Average Pixel Error: ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[0].back(), '%');
-    EXPECT_EQ(lines[1].rfind("PSNR: ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), " dB");
+    ASSERT_EQ(lines.size(), 6u) << by_bmp.out;
+    EXPECT_EQ(lines[0], "Original: " + in + " (read through the gray conversion of its colours)");
+    EXPECT_EQ(lines[1], "Decoded: " + decoded + " (gray-ramp BMP, read as its levels)");
+    EXPECT_EQ(lines[2].rfind("Average Pixel Error: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].back(), '%');
+    EXPECT_EQ(lines[3].rfind("PSNR: ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 3), " dB");
+    EXPECT_EQ(lines[4].rfind("MSE: ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5].rfind("Max Difference: ", 0), 0u) << lines[5];
     // Every plane coded: close to the original.
     EXPECT_GT(psnr_of(by_bmp.out), 35.0) << wavelet << ": " << by_bmp.out;
 
     // The .koz operand is decoded first: the very same figures.
     const auto by_koz = run_kor({"compare", in, koz});
     ASSERT_EQ(by_koz.exit_code, 0) << by_koz.err;
-    EXPECT_EQ(by_koz.out, by_bmp.out) << wavelet;
+    EXPECT_EQ(figures_of(by_koz.out), figures_of(by_bmp.out)) << wavelet;
+    EXPECT_NE(by_koz.out.find("Decoded: " + koz + " (zerotree file, decoded: "), std::string::npos)
+        << by_koz.out;
   }
 }
 
@@ -312,9 +325,12 @@ TEST_F(kor_cli, compare_reads_gray_ramp_results_as_levels_and_other_bmps_as_pict
   ASSERT_EQ(run_kor({"gray", colour, path("gray.bmp")}).exit_code, 0);
   const auto same = run_kor({"compare", colour, path("gray.bmp")});
   ASSERT_EQ(same.exit_code, 0) << same.err;
-  EXPECT_EQ(same.out, "Average Pixel Error: 0.0000%\nPSNR: 200.0000 dB\n");
-  // Any other BMP is converted like the original: a picture against itself.
-  EXPECT_EQ(run_kor({"compare", colour, colour}).out, same.out);
+  const std::string identical =
+      "Average Pixel Error: 0.0000%\nPSNR: 200.0000 dB\nMSE: 0.0000\nMax Difference: 0\n";
+  EXPECT_EQ(figures_of(same.out), identical);
+  // Any other BMP is converted like the original.
+  fs::copy_file(colour, path("copy.bmp"));
+  EXPECT_EQ(figures_of(run_kor({"compare", colour, path("copy.bmp")}).out), identical);
 
   // A hand-made gray-ramp file one level above the original's gray image
   // everywhere: rms 1, PSNR 20 log10(256).
@@ -329,7 +345,9 @@ TEST_F(kor_cli, compare_reads_gray_ramp_results_as_levels_and_other_bmps_as_pict
   write_indexed_bmp(path("plus.bmp"), 512, 512, gray_ramp(), plus_one);
   const auto plus = run_kor({"compare", colour, path("plus.bmp")});
   ASSERT_EQ(plus.exit_code, 0) << plus.err;
-  EXPECT_EQ(plus.out, "Average Pixel Error: 0.3906%\nPSNR: 48.1648 dB\n");
+  const std::string one_off =
+      "Average Pixel Error: 0.3906%\nPSNR: 48.1648 dB\nMSE: 1.0000\nMax Difference: 1\n";
+  EXPECT_EQ(figures_of(plus.out), one_off);
 
   // The same indices under a table that is not exactly the ramp are colours.
   auto almost = gray_ramp();
@@ -339,19 +357,17 @@ TEST_F(kor_cli, compare_reads_gray_ramp_results_as_levels_and_other_bmps_as_pict
   write_indexed_bmp(path("ramp7.bmp"), 8, 8, gray_ramp(), sevens);
   // Original converted: 7 -> 6. Ramp operand read as 7 (differ by 1), the
   // other one converted like the original (equal).
-  EXPECT_EQ(run_kor({"compare", path("ramp7.bmp"), path("ramp7.bmp")}).out,
-            "Average Pixel Error: 0.3906%\nPSNR: 48.1648 dB\n");
-  EXPECT_EQ(run_kor({"compare", path("ramp7.bmp"), path("sevens.bmp")}).out,
-            "Average Pixel Error: 0.0000%\nPSNR: 200.0000 dB\n");
+  fs::copy_file(path("ramp7.bmp"), path("ramp7-copy.bmp"));
+  EXPECT_EQ(figures_of(run_kor({"compare", path("ramp7.bmp"), path("ramp7-copy.bmp")}).out), one_off);
+  EXPECT_EQ(figures_of(run_kor({"compare", path("ramp7.bmp"), path("sevens.bmp")}).out), identical);
 }
 
 TEST_F(kor_cli, compare_refuses_pictures_of_different_sizes) {
   const auto run = run_kor({"compare", testdata_path("chelsea_256_gray8.bmp"),
                             testdata_path("camera_512_gray8.bmp")});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Size Mismatch: Image sizes don't match!"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("256 X 256"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("512 X 512"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "kor: " + testdata_path("camera_512_gray8.bmp") +
+                         ": Image sizes don't match! Original Image: 256 X 256; Decoded Image:  512 X 512\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -375,15 +391,29 @@ TEST_F(kor_cli, every_pass_writes_one_image_per_pass_each_sharper) {
   // Without the option, only the final image.
   ASSERT_EQ(run_kor({"decode", path("c.koz"), path("only.bmp")}).exit_code, 0);
   EXPECT_EQ(file_bytes(path("only.bmp")), file_bytes(path("final.bmp")));
+
+  // Eleven planes: the numbers are padded to two digits, so the names sort
+  // in the order of the passes.
+  ASSERT_EQ(run_kor({"encode", in, path("all.koz")}).exit_code, 0);
+  fs::create_directory(path("passes"));
+  ASSERT_EQ(run_kor({"decode", path("all.koz"), path("all.bmp"), "--every-pass", path("passes/p")}).exit_code, 0);
+  std::vector<std::string> expected;
+  for (int p = 1; p <= 11; ++p) expected.push_back((p < 10 ? "p-0" : "p-") + std::to_string(p) + ".bmp");
+  EXPECT_EQ(files_in(path("passes")), expected);
+  EXPECT_EQ(file_bytes(path("passes/p-11.bmp")), file_bytes(path("all.bmp")));
 }
 
 TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
   const std::string in = testdata_path("chelsea_256_gray8.bmp");
   const auto run = run_kor({"encode", in, path("a.koz"), "--max-planes", "3", "--percent", "20",
-                            "--map", path("map.bmp")});
+                            "--map", path("map.bmp"), "--verbose"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("Decimation complete."), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Selected Max Bit Plane: 3"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("[Zerotree Encoding]\nDecimation complete.\n\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Selected Max Bit Plane: 3"), std::string::npos) << run.out;
+  EXPECT_EQ(value_after(run.out, "Kept coefficients: "), "13107 of 65536 (20.00 %)");
+  // Coded of available: the report's selected and maximum plane.
+  EXPECT_NE(run.out.find("Max Bit Plane: 11\nSelected Max Bit Plane: 3"), std::string::npos) << run.out;
+  EXPECT_EQ(value_after(run.out, "Bit planes coded: "), "3 of 11");
   const auto info = run_kor({"info", path("a.koz")});
   ASSERT_EQ(info.exit_code, 0) << info.err;
   EXPECT_NE(info.out.find("Rows: 256\n"), std::string::npos) << info.out;
@@ -397,18 +427,34 @@ TEST_F(kor_cli, encode_options_cap_the_planes_decimate_and_write_the_map) {
   for (int v : seen) EXPECT_TRUE(map_grays.count(v)) << v;
   EXPECT_GE(seen.size(), 3u);
   // No decimation by default.
-  const auto plain = run_kor({"encode", in, path("b.koz")});
+  const auto plain = run_kor({"encode", in, path("b.koz"), "--verbose"});
   ASSERT_EQ(plain.exit_code, 0);
-  EXPECT_EQ(plain.err.find("Decimation complete."), std::string::npos) << plain.err;
+  EXPECT_EQ(plain.out.find("Decimation complete."), std::string::npos) << plain.out;
+  EXPECT_EQ(value_after(plain.out, "Kept coefficients: "), "65536 of 65536 (100.00 %)");
 }
 
-TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_them) {
+TEST_F(kor_cli, compresses_and_encodes_any_size_at_its_own_size) {
   const std::string in = testdata_path("coffee_320x240_color8.bmp");
   const auto run = run_kor({"compress", in, path("c.bmp"), "--percent", "100"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Compress: The image has 240 rows and 320 columns."), std::string::npos)
-      << run.err;
-  EXPECT_FALSE(fs::exists(path("c.bmp")));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto compressed = read_gray_bmp(path("c.bmp"));
+  ASSERT_TRUE(compressed.valid) << compressed.problem;
+  EXPECT_EQ(compressed.width, 320);
+  EXPECT_EQ(compressed.height, 240);
+  const auto compared = run_kor({"compare", in, path("c.bmp")});
+  ASSERT_EQ(compared.exit_code, 0) << compared.err;
+  EXPECT_GE(psnr_of(compared.out), 45.0);
+
+  ASSERT_EQ(run_kor({"encode", in, path("c.koz")}).exit_code, 0);
+  ASSERT_EQ(run_kor({"decode", path("c.koz"), path("d.bmp")}).exit_code, 0);
+  const auto decoded = read_gray_bmp(path("d.bmp"));
+  ASSERT_TRUE(decoded.valid) << decoded.problem;
+  EXPECT_EQ(decoded.width, 320);
+  EXPECT_EQ(decoded.height, 240);
+  const auto by_koz = run_kor({"compare", in, path("c.koz")});
+  ASSERT_EQ(by_koz.exit_code, 0) << by_koz.err;
+  EXPECT_GE(psnr_of(by_koz.out), 45.0);
+
   const auto map = run_kor({"tmap", in, path("t.bmp")});
   ASSERT_EQ(map.exit_code, 0) << map.err;
   const auto picture = read_gray_bmp(path("t.bmp"));
@@ -417,11 +463,25 @@ TEST_F(kor_cli, compress_refuses_sides_that_are_not_powers_of_two_but_tmap_maps_
   EXPECT_EQ(picture.height, 240);
 }
 
-TEST_F(kor_cli, encode_refuses_a_picture_that_is_not_square) {
-  const auto run = run_kor({"encode", testdata_path("coffee_320x240_color8.bmp"), path("c.koz")});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("240 rows and 320 columns"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(path("c.koz")));
+// A PNG and a 24-bit BMP of the palette picture (made by convert) open in
+// every command that reads a picture and give its gray image.
+TEST_F(kor_cli, reads_png_and_true_colour_bmp_inputs) {
+  const std::string in = testdata_path("odd_13x7_color4.bmp");
+  ASSERT_EQ(std::system(("convert '" + in + "' '" + path("o.png") + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("convert '" + in + "' -type truecolor 'BMP3:" + path("o24.bmp") + "'").c_str()), 0);
+  ASSERT_EQ(run_kor({"gray", in, path("g.bmp")}).exit_code, 0);
+  for (const char* copy : {"o.png", "o24.bmp"}) {
+    SCOPED_TRACE(copy);
+    ASSERT_EQ(run_kor({"gray", path(copy), path("gc.bmp")}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path("gc.bmp")), file_bytes(path("g.bmp")));
+    const auto info = run_kor({"info", path(copy)});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_NE(info.out.find("Width: 13"), std::string::npos) << info.out;
+    EXPECT_EQ(run_kor({"encode", path(copy), path("o.koz")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compress", path(copy), path("oc.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"tmap", path(copy), path("ot.bmp")}).exit_code, 0);
+    EXPECT_EQ(run_kor({"compare", path(copy), path("g.bmp")}).exit_code, 0);
+  }
 }
 
 TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
@@ -447,7 +507,7 @@ TEST_F(kor_cli, a_truncated_zerotree_file_keeps_the_complete_passes_and_fails) {
   ASSERT_EQ(by_bmp.exit_code, 0) << by_bmp.err;
   const auto by_koz = run_kor({"compare", in, path("cut.koz")});
   EXPECT_EQ(by_koz.exit_code, 1);
-  EXPECT_EQ(by_koz.out, by_bmp.out);
+  EXPECT_EQ(figures_of(by_koz.out), figures_of(by_bmp.out));
   EXPECT_NE(by_koz.err.find("cut.koz ends in bit plane"), std::string::npos) << by_koz.err;
 }
 
@@ -465,7 +525,7 @@ TEST_F(kor_cli, a_picture_wider_than_a_matrix_is_a_picture_but_no_pipeline_input
   EXPECT_NE(info.out.find("Width: 70000\nHeight: 1\n"), std::string::npos) << info.out;
   const auto compress = run_kor({"compress", path("strip.bmp"), path("c.bmp")});
   EXPECT_EQ(compress.exit_code, 1);
-  EXPECT_NE(compress.err.find("Read BMP: Image 70000 x 1 does not fit a float matrix"), std::string::npos)
+  EXPECT_EQ(compress.err.rfind("kor: " + path("strip.bmp") + ": Image 70000 x 1 does not fit a float matrix", 0), 0u)
       << compress.err;
   EXPECT_FALSE(fs::exists(path("c.bmp")));
 }
@@ -506,4 +566,18 @@ TEST_F(kor_cli, info_prints_the_bitmap_info_or_the_zerotree_header) {
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("bad.koz"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.out, "");
+}
+
+TEST_F(kor_cli, every_thread_count_writes_the_same_files) {
+  const std::string in = testdata_path("camera_512_gray8.bmp");
+  for (const char* threads : {"1", "3", "16"}) {
+    SCOPED_TRACE(threads);
+    const std::string t = threads;
+    ASSERT_EQ(run_kor({"encode", in, path(t + ".koz"), "--wavelet", "daub6", "--threads", threads}).exit_code, 0);
+    ASSERT_EQ(run_kor({"decode", path(t + ".koz"), path(t + "-decoded.bmp"), "--threads=" + t}).exit_code, 0);
+    ASSERT_EQ(run_kor({"compress", in, path(t + "-compressed.bmp"), "--threads", threads}).exit_code, 0);
+    EXPECT_EQ(file_bytes(path(t + ".koz")), file_bytes(path("1.koz")));
+    EXPECT_EQ(file_bytes(path(t + "-decoded.bmp")), file_bytes(path("1-decoded.bmp")));
+    EXPECT_EQ(file_bytes(path(t + "-compressed.bmp")), file_bytes(path("1-compressed.bmp")));
+  }
 }

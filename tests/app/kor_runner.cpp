@@ -1,11 +1,15 @@
 #include "kor_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,7 +26,8 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir) {
+tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& working_dir,
+                 const tkor_limits& limits) {
   static int serial = 0;
   const std::string dir = temp_dir();
   const std::string out_path = dir + "/stdout-" + std::to_string(++serial);
@@ -43,6 +48,18 @@ tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& w
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0) _exit(127);
     if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
+    if (limits.address_space > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(limits.address_space);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (limits.file_size > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(limits.file_size);
+      const rlimit limit{bytes, bytes};
+      // Ignored, the signal lets the write fail with EFBIG instead of killing.
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     dup2(out, 1);
     dup2(err, 2);
     execv(argv[0], argv.data());
@@ -57,4 +74,25 @@ tkor_run run_kor(const std::vector<std::string>& arguments, const std::string& w
   run.out = slurp(out_path);
   run.err = slurp(err_path);
   return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string value_after(const std::string& text, const std::string& label) {
+  for (const auto& line : lines_of(text))
+    if (line.rfind(label, 0) == 0) return line.substr(label.size());
+  return "";
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -9,7 +9,7 @@
 #include "compare/difference_picture.h"
 #include "compare/subtraction_check.h"
 #include "compare/subtraction_report.h"
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/timage.h"
 #include "support/test_support.h"
 

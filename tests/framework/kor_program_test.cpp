@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "dialogs/dialog.h"
 #include "gui/gui_fixture.h"
 

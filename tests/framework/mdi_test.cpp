@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "framework/mdi_child_window.h"
 #include "framework/mdi_frame_window.h"
 #include "framework/mdi_manager.h"
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 #include "gui/gui_fixture.h"
 
 namespace {
@@ -81,7 +81,7 @@ class ttest_manager : public tmdi_manager {
 
   unsigned int count() { return child_list->get_count(); }
   ttest_child* child(unsigned int position) {
-    return static_cast<ttest_child*>(static_cast<child_window_struct*>(child_list->at(position))->window);
+    return static_cast<ttest_child*>(static_cast<child_window_struct*>(child_list->at(position))->window.get());
   }
   HWND window(unsigned int position) {
     return static_cast<child_window_struct*>(child_list->at(position))->hwnd;

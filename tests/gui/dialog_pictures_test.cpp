@@ -10,7 +10,7 @@
 #include "dialogs/data_list_dialog.h"
 #include "dialogs/input_functions.h"
 #include "dialogs/num_input_dialog.h"
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 #include "gui/gui_fixture.h"
 #include "plot/graph_setup.h"
 

@@ -12,7 +12,9 @@ shift 2
 mkdir -p "$pictures"
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
@@ -38,6 +40,13 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 50); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+# A window manager, as on a desktop: frames with title bars around the windows.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
 KOR_PICTURE_DIR="$pictures" QT_QPA_PLATFORM=xcb "$tests" "$@"

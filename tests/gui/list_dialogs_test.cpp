@@ -9,7 +9,7 @@
 #include "dialogs/data_list_dialog.h"
 #include "dialogs/list_dialog.h"
 #include "dialogs/num_input_dialog.h"
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 #include "gui/gui_fixture.h"
 #include "plot/graph_setup.h"
 #include "plot/typed_data.h"
@@ -49,7 +49,7 @@ class setup_list : public tgui_test {
     items.delete_all();
     tgui_test::TearDown();
   }
-  ttyped_data_obj* item(unsigned int id) { return static_cast<ttyped_data_obj*>(items.at(id)); }
+  ttyped_data_obj* item(unsigned int id) { return static_cast<ttyped_data_obj*>(static_cast<teditable_line*>(items.at(id))); }
 
   int run(int selected) {
     tlist_box_data data{&items, selected};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "app/window_kinds.h"
 #include "gui/gui_fixture.h"
 

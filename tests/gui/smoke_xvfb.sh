@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on an X server, as a user would: start
-# kor-system under Xvfb, dismiss the About box with the keyboard, open the
-# "&File" menu, choose "&Quit", and expect exit code 0. Screenshots of each
-# step are left in the picture folder.
+# kor-system under Xvfb with openbox, dismiss the About box with the
+# keyboard, open an image window from the "&File" menu by typing the path of
+# a flat gray BMP (every pixel 128) into the real file dialog, check that the
+# screen shows the BMP, choose "&Show Gray Image" and check that it shows the
+# image's gray (level 127), then "&Quit" and expect exit code 0. Screenshots
+# of each step are left in the picture folder.
 #
-# usage: smoke_xvfb.sh <kor-system> <picture folder>
+# usage: smoke_xvfb.sh <kor-system> <picture folder> <flat gray BMP>
 set -euo pipefail
 
 program=$1
 pictures=$2
+image=$3
 mkdir -p "$pictures"
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
@@ -59,6 +65,13 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+# A window manager, as on a desktop: frames with title bars around the windows.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 # A fresh server shows none of our windows; if it does, the display is shared.
 if xdotool search --name '^(About KOR|KOR System)$' >/dev/null 2>&1; then
   fail "the display $DISPLAY already shows a KOR window: not our server"
@@ -96,12 +109,62 @@ frame=$(wait_for_window "KOR System")
 sleep 0.5
 xdotool search --onlyvisible --name "^About KOR\$" >/dev/null 2>&1 && fail "the About box is still open"
 shot smoke_frame
+# The frame window asked for the whole screen, title bar and borders included:
+# all of it, as the window manager drew it, lies on the screen.
+extents=$(xprop -id "$frame" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+[ -n "$extents" ] || fail "the window manager announced no frame for the KOR System window"
+IFS=, read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
+info=$(xwininfo -id "$frame")
+X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+outer_left=$((X - frame_left)); outer_top=$((Y - frame_top))
+outer_right=$((X + WIDTH + frame_right)); outer_bottom=$((Y + HEIGHT + frame_bottom))
+if [ "$outer_left" -lt 0 ] || [ "$outer_top" -lt 0 ] || [ "$outer_right" -gt 1280 ] || [ "$outer_bottom" -gt 1024 ]; then
+  fail "the KOR System window with its frame is $outer_left,$outer_top to $outer_right,$outer_bottom: not on the 1280 x 1024 screen"
+fi
 
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
 xdotool key --window "$frame" alt+f 2>/dev/null || true
 sleep 0.5
 shot smoke_file_menu
 
+# How many pixels of the screen show the colour $2 (as "7F7F7F") in shot $1.
+count_colour() {
+  convert "$pictures/$1.png" -format %c histogram:info:- | grep -i "#$2\b" | sed -n 's/^ *\([0-9]*\):.*/\1/p' | head -n1
+}
+image_pixels=$((64 * 64))
+
+xdotool key o 2>/dev/null || true
+dialog=$(wait_for_window "Image Bitmap File")
+sleep 0.5
+shot smoke_file_dialog
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 5 "$image"
+# The first Return may only take the name the completer offers.
+for _ in 1 2 3; do
+  xdotool search --onlyvisible --name "^Image Bitmap File\$" >/dev/null 2>&1 || break
+  xdotool key Return 2>/dev/null || true
+  sleep 0.5
+done
+xdotool search --onlyvisible --name "^Image Bitmap File\$" >/dev/null 2>&1 && fail "the file dialog did not take the typed path"
+sleep 0.5
+shot smoke_image_window
+# The BMP's gray 128 is also the colour of the empty MDI area, so only the
+# converted gray (127) tells the two pictures apart.
+before=$(count_colour smoke_image_window 7F7F7F)
+[ "${before:-0}" -lt "$image_pixels" ] || fail "the gray image is shown before Show Gray Image"
+
+xdotool windowfocus --sync "$frame" 2>/dev/null || true
+xdotool key --window "$frame" alt+r 2>/dev/null || true
+sleep 0.3
+xdotool key s 2>/dev/null || true
+sleep 1
+shot smoke_gray_image
+gray=$(count_colour smoke_gray_image 7F7F7F)
+[ "${gray:-0}" -ge "$image_pixels" ] || fail "the gray image shows ${gray:-0} pixels of level 127, not $image_pixels"
+
+xdotool key --window "$frame" alt+f 2>/dev/null || true
+sleep 0.5
 xdotool key q 2>/dev/null || true
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
@@ -117,4 +180,4 @@ code=$?
 set -e
 app_pid=""
 [ "$code" -eq 0 ] || fail "kor-system ended with $code: $(cat "$work/app.log")"
-echo "smoke test: About box, frame, File menu and Quit fine; pictures in $pictures"
+echo "smoke test: About box, frame, image window through the file dialog, its gray image and Quit fine; pictures in $pictures"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "framework/commands.h"
 #include "app/kor_program.h"
 #include "gui/gui_fixture.h"
 
@@ -66,10 +66,15 @@ TEST_F(program_start, about_box_then_frame_then_quit_with_zero) {
 
   // Nobody answers these yet: no child is open, and the kinds without a
   // window class open nothing.
-  for (UINT id : {CM_RUN, CM_COPY_TO_CLIPBOARD, CM_OPEN_IMAGE, CM_OPEN_SUBTRACTION, CM_TILE, CM_CLOSE_ALL}) {
+  for (UINT id : {CM_RUN, CM_COPY_TO_CLIPBOARD, CM_OPEN_SUBTRACTION, CM_TILE, CM_CLOSE_ALL}) {
     SendMessage(frame, WM_COMMAND, id, 0);
     EXPECT_EQ(program.frame()->last_command, id);
   }
+  EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
+  // An image window asks for its file; Cancel takes the new window away again.
+  user.expect_file_cancel();
+  SendMessage(frame, WM_COMMAND, CM_OPEN_IMAGE, 0);
+  pump_messages();
   EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
   EXPECT_TRUE(user.boxes().shown().empty());
 

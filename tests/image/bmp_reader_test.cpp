@@ -45,15 +45,28 @@ tbmp_fields with(void (*change)(tbmp_fields&)) {
 TEST(bmp_reader, rejects_each_bad_header_with_its_message) {
   const treject_case cases[] = {
       {"type", with([](tbmp_fields& f) { f.type[1] = 'A'; }), "Not a bitmap image"},
-      {"rle8", with([](tbmp_fields& f) { f.bit_count = 8; f.compression = 1; }),
-       "Compressed images not accepted"},
-      {"bitfields", with([](tbmp_fields& f) { f.compression = 3; }), "Compressed images not accepted"},
-      {"v4 header", with([](tbmp_fields& f) { f.header_size = 108; }),
-       "Info header of 108 bytes not accepted (only 40-byte headers)"},
-      {"core header", with([](tbmp_fields& f) { f.header_size = 12; }),
-       "Info header of 12 bytes not accepted (only 40-byte headers)"},
-      {"top-down", with([](tbmp_fields& f) { f.height = -2; }),
-       "Top-down bitmaps (negative height) not accepted"},
+      {"rle8 on 1 bit", with([](tbmp_fields& f) { f.compression = 1; }),
+       "RLE8 compression needs 8 bits per pixel, not 1"},
+      {"rle4 on 8 bits", with([](tbmp_fields& f) { f.bit_count = 8; f.compression = 2; }),
+       "RLE4 compression needs 4 bits per pixel, not 8"},
+      {"bitfields on 1 bit", with([](tbmp_fields& f) { f.compression = 3; }),
+       "Bit fields need 16 or 32 bits per pixel, not 1"},
+      {"bitfields on 24 bits", with([](tbmp_fields& f) { f.bit_count = 24; f.compression = 3; }),
+       "Bit fields need 16 or 32 bits per pixel, not 24"},
+      {"jpeg", with([](tbmp_fields& f) { f.bit_count = 24; f.compression = 4; }),
+       "JPEG-compressed bitmaps not accepted"},
+      {"png", with([](tbmp_fields& f) { f.bit_count = 24; f.compression = 5; }),
+       "PNG-compressed bitmaps not accepted"},
+      {"compression 6", with([](tbmp_fields& f) { f.compression = 6; }),
+       "Compression 6 not accepted (only none, RLE8, RLE4 or bit fields)"},
+      {"os/2 2 header", with([](tbmp_fields& f) { f.header_size = 64; }),
+       "Info header of 64 bytes not accepted (only 12, 40, 52, 56, 108 or 124 bytes)"},
+      {"header size 0", with([](tbmp_fields& f) { f.header_size = 0; }),
+       "Info header of 0 bytes not accepted (only 12, 40, 52, 56, 108 or 124 bytes)"},
+      {"v5 header in a short file", with([](tbmp_fields& f) { f.header_size = 124; }),
+       "Bitmap info header cut short: the file ends inside it"},
+      {"top-down rle", with([](tbmp_fields& f) { f.bit_count = 8; f.compression = 1; f.height = -2; }),
+       "Top-down bitmaps (negative height) cannot be RLE-compressed"},
       {"zero width", with([](tbmp_fields& f) { f.width = 0; }),
        "Bitmap width and height must be positive (width 0, height 2)"},
       {"negative width", with([](tbmp_fields& f) { f.width = -3; }),
@@ -67,15 +80,13 @@ TEST(bmp_reader, rejects_each_bad_header_with_its_message) {
       {"rows beyond the size field", with([](tbmp_fields& f) { f.width = 2147483646; f.height = 40; }),
        "Bitmap too large for its image size field"},
       {"0 bits", with([](tbmp_fields& f) { f.bit_count = 0; }),
-       "0 bits per pixel not accepted (only 1, 4 or 8)"},
+       "0 bits per pixel not accepted (only 1, 4, 8, 16, 24 or 32)"},
       {"2 bits", with([](tbmp_fields& f) { f.bit_count = 2; }),
-       "2 bits per pixel not accepted (only 1, 4 or 8)"},
-      {"16 bits", with([](tbmp_fields& f) { f.bit_count = 16; }),
-       "16 bits per pixel not accepted (only 1, 4 or 8)"},
-      {"24 bits", with([](tbmp_fields& f) { f.bit_count = 24; }),
-       "24 bits per pixel not accepted (only 1, 4 or 8)"},
-      {"32 bits", with([](tbmp_fields& f) { f.bit_count = 32; }),
-       "32 bits per pixel not accepted (only 1, 4 or 8)"},
+       "2 bits per pixel not accepted (only 1, 4, 8, 16, 24 or 32)"},
+      {"15 bits", with([](tbmp_fields& f) { f.bit_count = 15; }),
+       "15 bits per pixel not accepted (only 1, 4, 8, 16, 24 or 32)"},
+      {"int32 min height", with([](tbmp_fields& f) { f.height = INT32_MIN; }),
+       "Bitmap 2 x 2147483648 too large (at most 2147483646 per side)"},
       {"3 of 2 colours", with([](tbmp_fields& f) { f.colours_used = 3; }),
        "Colours used (3) above the 2 that 1-bit pixels can index"},
       {"huge colour count", with([](tbmp_fields& f) { f.bit_count = 8; f.colours_used = 0xFFFFFFFF; }),
@@ -90,6 +101,29 @@ TEST(bmp_reader, rejects_each_bad_header_with_its_message) {
        "Pixel data cut short: 8 bytes declared, 5 in the file"},
       {"image size beyond the file", with([](tbmp_fields& f) { f.image_size = 100; }),
        "Pixel data cut short: 100 bytes declared, 8 in the file"},
+      {"offset inside the table", with([](tbmp_fields& f) { f.pixel_offset = 58; }),
+       "Pixel data offset 58 lies inside the headers and colour table, which end at byte 62"},
+      {"offset inside the header", with([](tbmp_fields& f) { f.pixel_offset = 14; }),
+       "Pixel data offset 14 lies inside the headers and colour table, which end at byte 62"},
+      {"offset beyond the file", with([](tbmp_fields& f) { f.pixel_offset = 999999; }),
+       "Pixel data offset 999999 lies beyond the end of the file (70 bytes)"},
+      {"offset leaves too few pixel bytes", with([](tbmp_fields& f) { f.pixel_offset = 63; }),
+       "Pixel data cut short: 8 bytes declared, 7 in the file"},
+      {"16-bit masks overlapping", with([](tbmp_fields& f) {
+         f.bit_count = 16; f.compression = 3; f.table = {0x00, 0xF8, 0, 0, 0xE0, 0x0F, 0, 0, 0x1F, 0, 0, 0};
+       }), "16-bit images with these masks are not supported (red 0x0000F800, green 0x00000FE0, blue 0x0000001F)"},
+      {"16-bit mask with a gap", with([](tbmp_fields& f) {
+         f.bit_count = 16; f.compression = 3; f.table = {0x00, 0xB8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+       }), "16-bit images with these masks are not supported (red 0x0000B800, green 0x000007E0, blue 0x0000001F)"},
+      {"16-bit mask outside the pixel", with([](tbmp_fields& f) {
+         f.bit_count = 16; f.compression = 3; f.table = {0x00, 0x00, 0xFF, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+       }), "16-bit images with these masks are not supported (red 0x00FF0000, green 0x000007E0, blue 0x0000001F)"},
+      {"32-bit zero mask", with([](tbmp_fields& f) {
+         f.bit_count = 32; f.compression = 3; f.table = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0};
+       }), "32-bit images with these masks are not supported (red 0x00FF0000, green 0x0000FF00, blue 0x00000000)"},
+      {"masks cut short", with([](tbmp_fields& f) {
+         f.bit_count = 16; f.compression = 3; f.table = {0, 0xF8, 0, 0}; f.pixels.clear();
+       }), "Bit field masks cut short: the file ends inside them"},
   };
   for (const treject_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +262,6 @@ TEST(bmp_reader, colour_count_and_image_size_follow_the_header) {
     f.height = 1;
     f.bit_count = 4;
     f.image_size = 12;
-    f.pixel_offset = 999999;
     f.table.assign(64, 7);
     f.pixels.assign(12, 0x21);
     f.pixels.push_back(0xEE);  // bytes after the image are not part of it

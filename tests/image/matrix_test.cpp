@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "image/matrix2d.h"
 #include "image/vectors.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 // Message boxes on Qt: buttons and icons of each style, the answers, the
 // owner, the focus given back, and a box nobody answers in a headless run.
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 #include "qt_test_windows.h"
 
 namespace {
@@ -108,4 +108,12 @@ TEST_F(message_boxes, an_unanswered_qt_box_in_a_headless_run_fails_at_once) {
   set_message_answerer(before);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported[0].find("[Lonely] Is anyone there?"), std::string::npos);
+}
+
+TEST_F(message_boxes, non_ascii_texts_show_as_written) {
+  use_qt_boxes(IDOK);
+  message_puts(4, "Bild \xc3\xa4", "Datei \xe2\x80\x9eM\xc3\xbcller.bmp\xe2\x80\x9c nicht gefunden");
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0].caption, "Bild \xc3\xa4");
+  EXPECT_EQ(looks[0].text, "Datei \xe2\x80\x9eM\xc3\xbcller.bmp\xe2\x80\x9c nicht gefunden");
 }

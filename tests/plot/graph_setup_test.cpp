@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 #include "plot/typed_data.h"
 
 namespace {
@@ -19,7 +19,7 @@ class setup_collection : public ::testing::Test {
   }
   void TearDown() override { list.delete_all(); }
 
-  ttyped_data_obj* row(unsigned int i) { return static_cast<ttyped_data_obj*>(list.at(i)); }
+  ttyped_data_obj* row(unsigned int i) { return static_cast<ttyped_data_obj*>(static_cast<teditable_line*>(list.at(i))); }
 
   graph_setup_rec setup;
   object_list list{graph_setup_collection_size};
@@ -138,6 +138,6 @@ TEST(graph_setup, a_list_without_room_keeps_what_fits) {
   object_list small(5);
   graph_setup_to_collection(&setup, &small);
   ASSERT_EQ(small.get_count(), 5u);
-  EXPECT_STREQ(static_cast<ttyped_data_obj*>(small.at(5))->name, "Scale Window from Data?");
+  EXPECT_STREQ(static_cast<ttyped_data_obj*>(static_cast<teditable_line*>(small.at(5)))->name, "Scale Window from Data?");
   small.delete_all();
 }

@@ -363,30 +363,27 @@ TEST(compression_pipeline, results_equal_transform_decimate_inverse_by_hand) {
   }
 }
 
-// With every coefficient kept a power-of-two image comes back (see above);
-// any other side comes back as a different picture, because the inverse
-// pyramid does not retrace the forward one. The compression refuses such an
-// image before computing anything; the map, which rebuilds nothing, is made.
-TEST(compression_pipeline, compression_refuses_sides_that_are_not_powers_of_two) {
+// Any other side is extended by mirror reflection, compressed and cropped
+// back: with every coefficient kept a flat picture comes back flat at its own
+// size (without the extension the inverse pyramid would not retrace the
+// forward one). The map, which rebuilds nothing, is made unextended.
+TEST(compression_pipeline, compression_takes_sides_that_are_not_powers_of_two) {
   tHaar_wavelet haar;
   const struct {
     int rows, cols;
-  } refused[] = {{7, 13}, {240, 320}, {8, 12}, {3, 4}, {1, 3}};
-  for (const auto& size : refused) {
+  } sizes[] = {{7, 13}, {240, 320}, {8, 12}, {3, 4}, {1, 3}};
+  for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
     timage source;
     fill(source, size.rows, size.cols, std::vector<int>(size.rows * size.cols, 100));
     timage result;
-    fill(result, 2, 2, {1, 2, 3, 4});
     tscripted_messages user;
-    user->expect("Compress", "The image has " + std::to_string(size.rows) + " rows and " +
-                                 std::to_string(size.cols) +
-                                 " columns. The wavelet transform is undone only when both are "
-                                 "powers of two, so no compressed image is made.");
-    EXPECT_EQ(wavelet_compression(source, haar, 100.0f, result), 0);
-    EXPECT_EQ(pixels_of(result), (std::vector<int>{1, 2, 3, 4})) << "the last result stays";
+    user->answer_all(IDOK);
+    EXPECT_EQ(wavelet_compression(source, haar, 100.0f, result), 1);
+    EXPECT_EQ(pixels_of(result), std::vector<int>(size.rows * size.cols, 100));
     EXPECT_EQ(wavelet_transform(source, haar, 50.0f, result), 1);
     EXPECT_EQ(result.rows, size.rows);
+    EXPECT_EQ(result.cols, size.cols);
   }
   for (int side : {1, 2, 4, 64}) {
     timage source;

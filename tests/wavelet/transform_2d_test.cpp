@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(twavelet_2d_array, twavelet_2d_lanes, ::testing::Values
                            return info.param ? "avx2_allowed" : "sse2";
                          });
 
-TEST(twavelet_2d_array, rows_beyond_the_work_vector_are_refused_once_per_row_and_level) {
+TEST(twavelet_2d_array, rows_beyond_the_work_vector_are_refused_once_per_transform) {
   const int rows = 2, cols = 8125;
   tmatrix2d fast(rows, cols);
   tmatrix2d slow(rows, cols);
@@ -290,23 +290,25 @@ TEST(twavelet_2d_array, rows_beyond_the_work_vector_are_refused_once_per_row_and
   twavelet_2d_array t(fast.get(), &haar, rows, cols);
   {
     tscripted_messages user;
-    for (int r = 0; r < rows; ++r)
-      user->expect("UTVECT", "Attempt to malloc d_vector larger than 64K");
+    user->expect("UTVECT", "Attempt to malloc d_vector larger than 64K");
     t.transform();
   }
   reference::transform_2d(Haar_coeff, 2, 2, slow.get(), rows, cols);
   EXPECT_TRUE(same_bits(slow.get(), fast.get(), rows, cols));
 }
 
-// Sides from 8192 up: the inverse pyramid's level of 8192 is refused (once
-// per signal) after the levels below it ran, and a column pass refuses its
-// long levels once per column; the rest equals the literal transform.
+// Sides from 8192 up: the inverse pyramid's level of 8192 is refused after
+// the levels below it ran, in every row or column, and the user hears of it
+// once per transform; the rest
+// equals the literal transform.
 TEST(twavelet_2d_array, long_levels_refused_in_both_directions_as_the_literal_transform) {
   const struct {
     int rows, cols, type, boxes_forward, boxes_inverse;
-  } cases[] = {{2, 8200, HAAR_WAVELET, 2, 2},
-               {8300, 3, DAUB4_WAVELET, 3, 3},
-               {8192, 1, DAUB6_WAVELET, 1, 1}};
+  } cases[] = {{2, 8200, HAAR_WAVELET, 1, 1},
+               {8300, 3, DAUB4_WAVELET, 1, 1},
+               {8192, 1, DAUB6_WAVELET, 1, 1},
+               {2, 8150, HAAR_WAVELET, 1, 0},  // the inverse never reaches 8150
+               {8124, 8, DAUB4_WAVELET, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.cols);
     tmatrix2d fast(c.rows, c.cols);

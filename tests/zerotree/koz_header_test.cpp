@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
+#include "image/matrix2d.h"
 #include "support/test_support.h"
+#include "wavelet/twavelet.h"
+#include "wavelet/twavelet_2d_array.h"
+#include "zerotree/bit_planes.h"
 #include "zerotree_fixtures.h"
 
 namespace {
@@ -51,7 +57,7 @@ TEST(koz_header, reads_back_what_was_written) {
   edge.wavelet_type = -7;  // any code: read as written, the decoder takes it for Haar
   edge.rows = 8192;  // the largest power of two a matrix holds
   edge.lowpass = -0.0f;
-  edge.top_plane = koz_max_top_plane;
+  edge.top_plane = 20;  // the most an 8192² image of 8-bit pixels can give
   edge.bit_plane_total = 1000;  // above n + 1 is accepted
   // Fields no encoder writes but that decode all the same: a top plane below
   // −1 starts at the threshold 1 like −1 and 0 do; a negative total gives one
@@ -85,9 +91,14 @@ TEST(koz_header, refuses_fields_that_describe_nothing_decodable) {
       {"side above the matrix limit", 16250, 5, 3,
        "bad.koz is not a zerotree file: Rows 16250 is outside 1 to 16249."},
       {"huge side", 0x7FFFFFFF, 5, 3, "bad.koz is not a zerotree file: Rows 2147483647 is outside 1 to 16249."},
-      {"top plane beyond a float", 8, 128, 3, "bad.koz is not a zerotree file: Max Bit Plane 129 is above 128."},
+      // Top planes beyond what 8-bit pixels can give at the side: each would
+      // be a pass that could rebuild the whole image.
+      {"top plane beyond side 8", 8, 11, 3, "bad.koz is not a zerotree file: Max Bit Plane 12 is above 11."},
+      {"top plane beyond side 1", 1, 8, 3, "bad.koz is not a zerotree file: Max Bit Plane 9 is above 8."},
+      {"top plane beyond side 8192", 8192, 21, 3, "bad.koz is not a zerotree file: Max Bit Plane 22 is above 21."},
+      {"top plane beyond a float", 8192, 128, 3, "bad.koz is not a zerotree file: Max Bit Plane 129 is above 21."},
       {"top plane far beyond", 8, 0x7FFFFFFF, 3,
-       "bad.koz is not a zerotree file: Max Bit Plane 2147483648 is above 128."},
+       "bad.koz is not a zerotree file: Max Bit Plane 2147483648 is above 11."},
       // An 18-byte file with the largest side a matrix holds would cost the
       // decoder 2.6 GB; no encoder of ours writes a side that is no power of two.
       {"largest matrix side", 16249, 5, 3, "bad.koz cannot be decoded: Rows 16249 is not a power of two."},
@@ -151,4 +162,42 @@ TEST(koz_header, file_info_reports_a_good_file_and_refuses_others) {
     user->expect("UTOFILE: open input binary stream");
     EXPECT_EQ(zerotree_file_info((dir + "/missing.koz").c_str()), 0);
   }
+}
+
+TEST(koz_header, top_plane_bound_holds_for_the_most_extreme_pictures) {
+  // Orthonormal transforms keep every coefficient within the image's length,
+  // 255·N; these pictures put as much of it as they can into one detail
+  // coefficient of each kind (finest, coarsest, in between), or none.
+  std::mt19937 generator(3);
+  for (int side = 1; side <= 512; side *= 2) {
+    EXPECT_EQ(koz_max_top_plane_for(side), 7 + static_cast<int>(std::lround(std::log2(side))));
+    for (int type : {HAAR_WAVELET, DAUB4_WAVELET, DAUB6_WAVELET}) {
+      for (int picture = 0; picture < 6; ++picture) {
+        SCOPED_TRACE(::testing::Message() << "side " << side << " wavelet " << type << " picture " << picture);
+        tmatrix2d m(side, side);
+        for (int i = 1; i <= side; ++i)
+          for (int j = 1; j <= side; ++j) {
+            bool bright = false;
+            switch (picture) {
+              case 0: bright = ((i + j) & 1) != 0; break;   // checkerboard
+              case 1: bright = j > side / 2; break;         // left and right halves
+              case 2: bright = i > side / 2; break;         // upper and lower halves
+              case 3: bright = (i > side / 2) != (j > side / 2); break;
+              case 4: bright = (generator() & 1) != 0; break;
+              case 5: bright = ((i / 2 + j / 3) & 1) != 0; break;
+            }
+            m.get()[i][j] = bright ? 255.0f : 0.0f;
+          }
+        const auto w = make_wavelet(type);
+        twavelet_2d_array t(m.get(), w.get(), side, side);
+        t.transform();
+        const float max_abs = std::max(std::fabs(t.transform_max), std::fabs(t.transform_min));
+        int top_plane;
+        get_threshold(max_abs, top_plane);
+        EXPECT_LE(top_plane, koz_max_top_plane_for(side));
+      }
+    }
+  }
+  EXPECT_EQ(koz_max_top_plane_for(8192), 20);
+  EXPECT_EQ(koz_max_top_plane_for(16249), 20);  // not a power of two: refused before this matters
 }

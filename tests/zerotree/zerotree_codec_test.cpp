@@ -209,20 +209,12 @@ TEST(zerotree_encoding, flat_image_gives_the_header_alone) {
     for (int j = 1; j <= 64; ++j) ASSERT_EQ(decoded->image.pixels[i][j], level);
 }
 
-TEST(zerotree_encoding, refuses_sides_a_file_cannot_describe_and_writes_no_file) {
-  timage twelve(12, 12);
-  twelve.init_image_struct(-1);
+TEST(zerotree_encoding, refuses_an_empty_image_and_writes_no_file) {
   struct tcase {
     const timage& image;
     std::string message;
   };
   const tcase cases[] = {
-      {cached_test_image("odd_13x7_gray8.bmp"),
-       "The image has 7 rows and 13 columns. A zerotree file holds square images only (it records one side), "
-       "so no file is written."},
-      {twelve,
-       "The image has 12 rows and columns. A zerotree file holds images whose side is a power of two only, "
-       "so no file is written."},
       {timage(), "There is no image to encode."},
   };
   for (const tcase& c : cases) {

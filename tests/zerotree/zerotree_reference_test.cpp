@@ -128,6 +128,7 @@ struct tliteral_reader {
 struct tliteral_encoding {
   std::vector<int> shown_planes;
   std::vector<tpicture> shown_pictures;
+  std::vector<std::vector<short>> shown_maps;
   int bit_plane = 0, bit_plane_total = 0;
 };
 
@@ -255,6 +256,7 @@ tliteral_encoding literal_encode(const timage& source, short wavelet_type, float
     if (show_bit_planes || out.bit_plane >= out.bit_plane_total) {
       out.shown_planes.push_back(out.bit_plane);
       out.shown_pictures.push_back(picture);
+      out.shown_maps.push_back(map.cells);
     }
     t = t / 2;
     if (out.bit_plane >= out.bit_plane_total) break;
@@ -413,12 +415,17 @@ TEST(zerotree_reference, encoder_and_decoder_match_the_literal_coder_to_the_byte
     hooks.max_bit_plane = [cap] { return cap; };
     std::vector<int> shown_planes;
     std::vector<tpicture> shown_pictures;
+    std::vector<std::vector<short>> shown_maps;  // the state's map as each pass is shown
+    timage map_picture;
+    tzerotree_encoder_state state;
     hooks.show = [&](const timage& picture, int plane, int) {
       shown_planes.push_back(plane);
       shown_pictures.push_back(pixels_of(picture));
+      std::vector<short> cells;
+      for (int i = 1; i <= state.zerotree_map->rows; ++i)
+        for (int j = 1; j <= state.zerotree_map->cols; ++j) cells.push_back(state.zerotree_map->get(i, j));
+      shown_maps.push_back(cells);
     };
-    timage map_picture;
-    tzerotree_encoder_state state;
     ASSERT_EQ(zerotree_encoding(*c.image, settings, ours.c_str(), map_picture, state, hooks), 1);
     const tliteral_encoding expected =
         literal_encode(*c.image, c.wavelet, c.percent, c.cap, c.show_bit_planes, c.gray_step, literal);
@@ -426,6 +433,7 @@ TEST(zerotree_reference, encoder_and_decoder_match_the_literal_coder_to_the_byte
     ASSERT_EQ(bytes, read_bytes(literal));
     EXPECT_EQ(shown_planes, expected.shown_planes);
     EXPECT_TRUE(shown_pictures == expected.shown_pictures);
+    EXPECT_TRUE(shown_maps == expected.shown_maps);
     EXPECT_EQ(state.bit_plane, expected.bit_plane);
     EXPECT_EQ(state.bit_plane_total, expected.bit_plane_total);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "platform/qt/injected_failures.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 #include "platform/win_gdi.h"
@@ -21,7 +22,7 @@ void release_owned() {
 }  // namespace
 
 BOOL OpenClipboard(HWND) {
-  if (open) return FALSE;
+  if (open || injected_failure("OpenClipboard")) return FALSE;
   platform_ensure_application();
   open = true;
   return TRUE;
@@ -35,7 +36,7 @@ BOOL EmptyClipboard() {
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-  if (!open || format != CF_BITMAP || data == nullptr) return nullptr;
+  if (!open || format != CF_BITMAP || data == nullptr || injected_failure("SetClipboardData")) return nullptr;
   auto bitmap = static_cast<HBITMAP>(data);
   QImage image = bitmap_image(bitmap);
   if (image.isNull()) return nullptr;

@@ -55,8 +55,8 @@ std::string with_default_extension(const std::string& path, const char* extensio
 QStringList qt_filters(const std::vector<std::pair<std::string, std::string>>& pairs) {
   QStringList filters;
   for (const auto& [description, pattern] : pairs) {
-    QString patterns = QString::fromLocal8Bit(pattern.c_str()).replace(';', ' ');
-    QString text = QString::fromLocal8Bit(description.c_str());
+    QString patterns = QString::fromUtf8(pattern.c_str()).replace(';', ' ');
+    QString text = QString::fromUtf8(description.c_str());
     filters << (text == patterns ? patterns : text + " (" + patterns + ")");
   }
   return filters;
@@ -75,12 +75,12 @@ bool write_answer(OPENFILENAME* ofn, const std::vector<std::string>& paths) {
     extension = static_cast<WORD>(has_extension(out) ? dot + 1 : 0);
     out.push_back('\0');
   } else {
-    std::string folder = QFileInfo(QString::fromLocal8Bit(paths.front().c_str())).absolutePath().toLocal8Bit().toStdString();
+    std::string folder = QFileInfo(QString::fromUtf8(paths.front().c_str())).absolutePath().toUtf8().toStdString();
     out = folder;
     out.push_back('\0');
     offset = static_cast<WORD>(out.size());
     for (const std::string& path : paths) {
-      out += QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLocal8Bit().toStdString();
+      out += QFileInfo(QString::fromUtf8(path.c_str())).fileName().toUtf8().toStdString();
       out.push_back('\0');
     }
     out.push_back('\0');
@@ -102,7 +102,7 @@ std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
   // while the dialog is open; the guarded pointer notices.
   QPointer<QFileDialog> dialog = new QFileDialog(top_level_widget(ofn->hwndOwner));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setWindowTitle(ofn->lpstrTitle != nullptr ? QString::fromLocal8Bit(ofn->lpstrTitle)
+  dialog->setWindowTitle(ofn->lpstrTitle != nullptr ? QString::fromUtf8(ofn->lpstrTitle)
                                                     : QString(save ? "Save As" : "Open"));
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   bool multi = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
@@ -121,10 +121,10 @@ std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
                     : 0;
     dialog->selectNameFilter(filters[index]);
   }
-  if (ofn->lpstrInitialDir != nullptr) dialog->setDirectory(QString::fromLocal8Bit(ofn->lpstrInitialDir));
+  if (ofn->lpstrInitialDir != nullptr) dialog->setDirectory(QString::fromUtf8(ofn->lpstrInitialDir));
   if (!initial.empty() && initial.find_first_of("*?") == std::string::npos)
-    dialog->selectFile(QString::fromLocal8Bit(initial.c_str()));
-  if (usable_extension(ofn->lpstrDefExt)) dialog->setDefaultSuffix(QString::fromLocal8Bit(ofn->lpstrDefExt));
+    dialog->selectFile(QString::fromUtf8(initial.c_str()));
+  if (usable_extension(ofn->lpstrDefExt)) dialog->setDefaultSuffix(QString::fromUtf8(ofn->lpstrDefExt));
   dialog->setWindowModality(Qt::ApplicationModal);
   bool done = false;
   bool accepted = false;
@@ -138,14 +138,14 @@ std::vector<std::string> ask_person(const OPENFILENAME* ofn, bool save,
     if (typed.empty()) {
       dialog->reject();
     } else {
-      dialog->selectFile(QString::fromLocal8Bit(typed.c_str()));
+      dialog->selectFile(QString::fromUtf8(typed.c_str()));
       static_cast<QDialog*>(dialog.data())->accept();  // public as QDialog, the override runs
     }
   }
   while (!done && dialog) pump_once(true);
   std::vector<std::string> paths;
   if (accepted && dialog)
-    for (const QString& file : dialog->selectedFiles()) paths.push_back(file.toLocal8Bit().toStdString());
+    for (const QString& file : dialog->selectedFiles()) paths.push_back(file.toUtf8().toStdString());
   delete dialog.data();
   return paths;
 }
@@ -171,7 +171,7 @@ BOOL run_file_dialog(OPENFILENAME* ofn, bool save) {
     if (user->next_file(record, answer) && !answer.cancel) {
       for (const std::string& path : answer.paths) paths.push_back(with_default_extension(path, ofn->lpstrDefExt));
       if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) != 0 && !paths.empty() &&
-          QFileInfo::exists(QString::fromLocal8Bit(paths.front().c_str()))) {
+          QFileInfo::exists(QString::fromUtf8(paths.front().c_str()))) {
         record.overwrite_asked = true;
         if (!answer.replace) paths.clear();
       }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString qt_text(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+QString qt_text(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 void notify_parent(HWND control, WORD notification) {
   post_task([control, notification] {
@@ -216,9 +216,9 @@ LRESULT edit_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam) {
       edit->setCursorPosition(0);
       return TRUE;
     case WM_GETTEXT:
-      return copy_text(edit->text().toLocal8Bit().toStdString(), wparam, lparam);
+      return copy_text(edit->text().toUtf8().toStdString(), wparam, lparam);
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(edit->text().toLocal8Bit().size());
+      return static_cast<LRESULT>(edit->text().toUtf8().size());
     default:
       return DefWindowProc(control, msg, wparam, lparam);
   }
@@ -273,13 +273,13 @@ LRESULT list_box_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam) {
     case LB_GETTEXT:
       if (index < 0 || index >= count || lparam == 0) return LB_ERR;
       {
-        std::string text = list->item(index)->text().toLocal8Bit().toStdString();
+        std::string text = list->item(index)->text().toUtf8().toStdString();
         std::memcpy(reinterpret_cast<char*>(lparam), text.c_str(), text.size() + 1);
         return static_cast<LRESULT>(text.size());
       }
     case LB_GETTEXTLEN:
       if (index < 0 || index >= count) return LB_ERR;
-      return static_cast<LRESULT>(list->item(index)->text().toLocal8Bit().size());
+      return static_cast<LRESULT>(list->item(index)->text().toUtf8().size());
     case LB_GETCOUNT:
       return count;
     case LB_SETTOPINDEX:

@@ -13,6 +13,7 @@
 
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/gdi_context.h"
+#include "platform/qt/injected_failures.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const unsigned char* colour_table(const BITMAPINFO* info) {
 
 HBITMAP CreateCompatibleBitmap(HDC model, int width, int height) {
   if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
-  if (width < 0 || height < 0) return nullptr;
+  if (width < 0 || height < 0 || injected_failure("CreateCompatibleBitmap")) return nullptr;
   if (width == 0 || height == 0) return register_bitmap(blank_image(1, 1));
   if (!acceptable_size(width, height)) return nullptr;
   return register_bitmap(blank_image(width, height));
@@ -63,7 +64,7 @@ HBITMAP CreateCompatibleBitmap(HDC model, int width, int height) {
 HBITMAP CreateDIBitmap(HDC model, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
   if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
-  if (header == nullptr) return nullptr;
+  if (header == nullptr || injected_failure("CreateDIBitmap")) return nullptr;
   const BITMAPINFOHEADER shape = copy_header(header);
   const std::int64_t width = shape.biWidth;
   const std::int64_t height = std::llabs(static_cast<std::int64_t>(shape.biHeight));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/qt/gdi_context.h"
+#include "platform/qt/injected_failures.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ namespace {
 constexpr int max_extent = 1 << 20;
 
 int sign(int v) { return v < 0 ? -1 : 1; }
-
-// Columns (or rows) of the source for each destination step along one axis,
-// -1 where the source has nothing.
-std::vector<int> sample_axis(int dest_count, int source_start, int source_extent, int source_limit) {
-  std::vector<int> map(static_cast<std::size_t>(dest_count));
-  const std::int64_t n = std::abs(source_extent);
-  for (int i = 0; i < dest_count; ++i) {
-    std::int64_t j = (2LL * i + 1) * n / (2LL * dest_count);
-    std::int64_t s = source_start + sign(source_extent) * j;
-    map[static_cast<std::size_t>(i)] = s >= 0 && s < source_limit ? static_cast<int>(s) : -1;
-  }
-  return map;
-}
 
 BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
                  int source_y, int source_width, int source_height, DWORD rop) {
@@ -52,8 +40,8 @@ BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC sourc
   const int dest_y0 = dh > 0 ? d0.y() : d0.y() - 1;
   const int src_x0 = sw > 0 ? s0.x() : s0.x() - 1;
   const int src_y0 = sh > 0 ? s0.y() : s0.y() - 1;
-  const std::vector<int> columns = sample_axis(std::abs(dw), src_x0, sw, origin->width());
-  const std::vector<int> rows = sample_axis(std::abs(dh), src_y0, sh, origin->height());
+  const std::vector<int> columns = dc_sample_axis(std::abs(dw), src_x0, sw, origin->width());
+  const std::vector<int> rows = dc_sample_axis(std::abs(dh), src_y0, sh, origin->height());
 
   // Copying within one picture reads from a snapshot, so overlapping areas come out right.
   const QImage snapshot = origin == target ? origin->copy() : QImage();
@@ -82,13 +70,26 @@ BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC sourc
 
 }  // namespace
 
+std::vector<int> dc_sample_axis(int dest_count, int source_start, int source_extent, int source_limit) {
+  std::vector<int> map(static_cast<std::size_t>(dest_count));
+  const std::int64_t n = std::abs(source_extent);
+  for (int i = 0; i < dest_count; ++i) {
+    std::int64_t j = (2LL * i + 1) * n / (2LL * dest_count);
+    std::int64_t s = source_start + sign(source_extent) * j;
+    map[static_cast<std::size_t>(i)] = s >= 0 && s < source_limit ? static_cast<int>(s) : -1;
+  }
+  return map;
+}
+
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
             int source_y, DWORD rop) {
+  if (injected_failure("BitBlt")) return FALSE;
   return copy_blocks(destination, x, y, width, height, source, source_x, source_y, width, height, rop);
 }
 
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
                 int source_y, int source_width, int source_height, DWORD rop) {
+  if (injected_failure("StretchBlt")) return FALSE;
   return copy_blocks(destination, x, y, width, height, source, source_x, source_y, source_width, source_height,
                      rop);
 }

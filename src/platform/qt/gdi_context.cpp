@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/qt/injected_failures.h"
 #include "platform/qt/window_surface.h"
 
 namespace {
@@ -85,6 +86,8 @@ tdc_state* dc_lookup(HDC dc) {
   return found == contexts.end() ? nullptr : found->second.get();
 }
 
+int dc_live_count() { return static_cast<int>(table().contexts.size()); }
+
 QImage* dc_surface(tdc_state& dc) {
   switch (dc.kind) {
     case tdc_kind::window:
@@ -121,6 +124,7 @@ QRgb dc_color(const tdc_state& dc, COLORREF color) {
 // --- contexts ---
 
 HDC GetDC(HWND window) {
+  if (injected_failure("GetDC")) return nullptr;
   if (window == nullptr) return make_dc(tdc_kind::screen, nullptr);
   if (window_surface(window) == nullptr) return nullptr;
   return make_dc(tdc_kind::window, window);
@@ -137,6 +141,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   QImage* surface = window_surface(window);
   if (surface == nullptr || paint == nullptr) return nullptr;
   *paint = PAINTSTRUCT{};
+  if (injected_failure("BeginPaint")) return nullptr;
   paint->hdc = make_dc(tdc_kind::paint, window);
   paint->rcPaint = RECT{0, 0, surface->width(), surface->height()};
   return paint->hdc;
@@ -152,6 +157,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 
 HDC CreateCompatibleDC(HDC model) {
   if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
+  if (injected_failure("CreateCompatibleDC")) return nullptr;
   return make_dc(tdc_kind::memory, nullptr);
 }
 
@@ -168,7 +174,7 @@ BOOL DeleteDC(HDC dc) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
   tdc_state* state = dc_lookup(dc);
   tgdi_ptr object = gdi_lookup(handle);
-  if (state == nullptr || object == nullptr) return nullptr;
+  if (state == nullptr || object == nullptr || injected_failure("SelectObject")) return nullptr;
   tselection* slot = nullptr;
   switch (object->kind) {
     case tgdi_kind::pen:
@@ -201,7 +207,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
   tdc_state* state = dc_lookup(dc);
   tgdi_ptr object = gdi_lookup(palette, tgdi_kind::palette);
-  if (state == nullptr || object == nullptr) return nullptr;
+  if (state == nullptr || object == nullptr || injected_failure("SelectPalette")) return nullptr;
   HPALETTE previous = state->palette.handle;
   state->palette = tselection{palette, std::move(object)};
   return previous;

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRgb>
 #include <cstdint>
+#include <vector>
 
 #include "platform/qt/gdi_objects.h"
 
@@ -36,6 +37,8 @@ struct tdc_state {
 
 // The live context behind `dc`, or null.
 tdc_state* dc_lookup(HDC dc);
+// Contexts alive now, of every kind.
+int dc_live_count();
 
 // The picture the context draws on (client area or selected bitmap), or null
 // when there is none (screen context, dead window, the default 1 x 1 bitmap).
@@ -46,3 +49,9 @@ void dc_changed(tdc_state& dc);
 // Logical to device coordinates; a colour as the context's palette makes it.
 QPoint dc_to_device(const tdc_state& dc, int x, int y);
 QRgb dc_color(const tdc_state& dc, COLORREF color);
+
+// Nearest-neighbour sampling along one axis of a block copy: for each of the
+// `dest_count` destination steps, the source column (or row) whose span holds
+// the step's centre, walking from `source_start` by `source_extent` (negative:
+// backwards); -1 where that lies outside 0 .. source_limit - 1.
+std::vector<int> dc_sample_axis(int dest_count, int source_start, int source_extent, int source_limit);

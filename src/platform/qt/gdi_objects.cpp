@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/qt/injected_failures.h"
 #include "platform/qt/window_surface.h"
 
 namespace {
@@ -100,6 +101,13 @@ HGDIOBJ gdi_register(tgdi_ptr object) {
   return handle_of(id);
 }
 
+int gdi_live_object_count() {
+  int count = 0;
+  for (const auto& entry : table().objects)
+    if (!entry.second->stock) ++count;
+  return count;
+}
+
 HBITMAP gdi_default_bitmap() { return handle_of(stock_base + handle_step * default_bitmap_slot); }
 
 const std::vector<PALETTEENTRY>& gdi_default_palette_entries() {
@@ -159,6 +167,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
+  if (injected_failure("CreatePen")) return nullptr;
   if (style != PS_SOLID && style != PS_NULL) return nullptr;
   auto pen = std::make_shared<tgdi_data>();
   pen->kind = tgdi_kind::pen;
@@ -169,6 +178,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
+  if (injected_failure("CreateSolidBrush")) return nullptr;
   auto brush = std::make_shared<tgdi_data>();
   brush->kind = tgdi_kind::brush;
   brush->style = BS_SOLID;
@@ -177,7 +187,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
-  if (font == nullptr) return nullptr;
+  if (font == nullptr || injected_failure("CreateFont")) return nullptr;
   auto object = std::make_shared<tgdi_data>();
   object->kind = tgdi_kind::font;
   object->font = *font;
@@ -186,7 +196,7 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
-  if (palette == nullptr || palette->palNumEntries == 0) return nullptr;
+  if (palette == nullptr || palette->palNumEntries == 0 || injected_failure("CreatePalette")) return nullptr;
   auto object = std::make_shared<tgdi_data>();
   object->kind = tgdi_kind::palette;
   object->entries.resize(palette->palNumEntries);

@@ -39,6 +39,8 @@ tgdi_ptr gdi_lookup(HGDIOBJ handle);
 tgdi_ptr gdi_lookup(HGDIOBJ handle, tgdi_kind kind);
 // Enters a new object into the table and returns its handle.
 HGDIOBJ gdi_register(tgdi_ptr object);
+// Handles alive now, stock objects left out.
+int gdi_live_object_count();
 
 // The 1 x 1 bitmap a fresh memory context holds.
 HBITMAP gdi_default_bitmap();

@@ -10,10 +10,10 @@ bool save_dc_png(HDC dc, const char* path) {
   tdc_state* state = dc_lookup(dc);
   if (state == nullptr || path == nullptr) return false;
   QImage* surface = dc_surface(*state);
-  return surface != nullptr && surface->save(QString::fromLocal8Bit(path), "PNG");
+  return surface != nullptr && surface->save(QString::fromUtf8(path), "PNG");
 }
 
 bool save_bitmap_png(HBITMAP bitmap, const char* path) {
   QImage image = bitmap_image(bitmap);
-  return path != nullptr && !image.isNull() && image.save(QString::fromLocal8Bit(path), "PNG");
+  return path != nullptr && !image.isNull() && image.save(QString::fromUtf8(path), "PNG");
 }

@@ -1,9 +1,11 @@
 // Text: fonts from LOGFONT, extents, TextOut and ExtTextOut with the alignment
 // flags, opaque backgrounds and rotation by the font's escapement.
 //
-// Every font is DejaVu Sans, drawn without anti-aliasing, kerning or ligatures,
-// so that text looks the same on every machine, a string is exactly as wide as
-// its extent says, and text pixels have exactly the text colour.
+// Every font is DejaVu Sans where the system's font configuration has it (else
+// its general font), drawn without anti-aliasing, kerning or ligatures, so that
+// text looks the same on every machine that has the face, a string is exactly
+// as wide as its extent says, and text pixels have exactly the text colour.
+// Text is UTF-8, as everywhere in the layer.
 
 #include <QFont>
 #include <QFontDatabase>
@@ -20,26 +22,24 @@
 
 namespace {
 
-const char* const face = "DejaVu Sans";
+const char* const preferred_face = "DejaVu Sans";
 // The system font: 14-pixel DejaVu Sans has a 16-pixel cell, like the classic system font.
 constexpr int system_pixel_size = 14;
 // Cell height over character height of DejaVu Sans ((1901 + 483) / 2048).
 constexpr double cell_per_em = 2384.0 / 2048.0;
 
-void ensure_fonts() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  platform_ensure_application();
-  if (!QFontDatabase::families().contains(face)) {
-    QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  }
+// The face every font uses, found once through the font database (fontconfig).
+const QString& face() {
+  static const QString chosen = [] {
+    platform_ensure_application();
+    if (QFontDatabase::families().contains(preferred_face)) return QString(preferred_face);
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return chosen;
 }
 
 QFont qfont_of(const tgdi_data* object) {
-  ensure_fonts();
-  QFont font(face);
+  QFont font(face());
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
   font.setKerning(false);
   font.setPixelSize(system_pixel_size);
@@ -66,7 +66,7 @@ struct tlaid_out_text {
 bool lay_out(const QFontMetrics& metrics, const char* text, int length, const int* spacing,
              tlaid_out_text& out) {
   if (length < 0 || (text == nullptr && length > 0)) return false;
-  out.text = QString::fromLatin1(text, length);
+  out.text = QString::fromUtf8(text, length);
   out.advances.clear();
   out.width = 0;
   for (int i = 0; i < out.text.size(); ++i) {

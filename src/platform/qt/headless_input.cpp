@@ -77,14 +77,14 @@ BOOL save_client_png(HWND window, const std::string& path) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || !record->client) return FALSE;
   QImage image = grab(record->client);
-  return !image.isNull() && image.save(QString::fromLocal8Bit(path.c_str()), "PNG") ? TRUE : FALSE;
+  return !image.isNull() && image.save(QString::fromUtf8(path.c_str()), "PNG") ? TRUE : FALSE;
 }
 
 BOOL save_window_png(HWND window, const std::string& path) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || !record->outer) return FALSE;
   QImage image = grab(record->outer->window());
-  return !image.isNull() && image.save(QString::fromLocal8Bit(path.c_str()), "PNG") ? TRUE : FALSE;
+  return !image.isNull() && image.save(QString::fromUtf8(path.c_str()), "PNG") ? TRUE : FALSE;
 }
 
 COLORREF screen_pixel(HWND window, int x, int y) {

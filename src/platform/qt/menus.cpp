@@ -76,7 +76,7 @@ void apply_state(const tmenu_item& item) {
 }
 
 QAction* make_command_action(HMENU owner, tmenu_item& item, QObject* parent) {
-  auto* action = new QAction(QString::fromLocal8Bit(item.text.c_str()), parent);
+  auto* action = new QAction(QString::fromUtf8(item.text.c_str()), parent);
   UINT id = item.id;
   QObject::connect(action, &QAction::triggered, action, [owner, id] {
     if (HWND window = window_showing(owner)) PostMessage(window, WM_COMMAND, id, 0);
@@ -100,7 +100,7 @@ void fill_qt_menu(HMENU menu) {
         break;
       case tmenu_item::tkind::popup:
         if (QMenu* sub = qt_menu_of(item.popup)) {
-          sub->setTitle(QString::fromLocal8Bit(item.text.c_str()));
+          sub->setTitle(QString::fromUtf8(item.text.c_str()));
           item.action = qt->addMenu(sub);
         }
         break;
@@ -287,7 +287,7 @@ void attach_menu_bar(HWND window, HMENU menu) {
       switch (item.kind) {
         case tmenu_item::tkind::popup:
           if (QMenu* sub = qt_menu_of(item.popup)) {
-            sub->setTitle(QString::fromLocal8Bit(item.text.c_str()));
+            sub->setTitle(QString::fromUtf8(item.text.c_str()));
             item.action = bar->addMenu(sub);
           }
           break;

@@ -251,7 +251,7 @@ LRESULT DefWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_SETTEXT: {
       record->text = lparam != 0 ? reinterpret_cast<const char*>(lparam) : "";
-      QString title = QString::fromLocal8Bit(record->text.c_str());
+      QString title = QString::fromUtf8(record->text.c_str());
       if (record->kind == twindow_kind::mdi_child) {
         if (record->sub_window) record->sub_window->setWindowTitle(title);
         mdi_refresh_window_list(record->parent);

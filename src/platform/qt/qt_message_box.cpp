@@ -64,15 +64,16 @@ class tqt_answerer : public tmessage_answerer {
       return IDCANCEL;
     }
     tmessage_box_look look;
-    look.caption = caption;
-    look.text = text;
     QMessageBox::Icon icon = icon_for(style, &look.icon);
     QWidget* parent = top_level_widget(owner);
     look.owner = window_of_widget(parent);
     // Owned by the owner's window, so Qt may delete it with that window
     // while it is open; the guarded pointer notices.
-    QPointer<QMessageBox> box = new QMessageBox(icon, QString::fromLocal8Bit(caption),
-                                                QString::fromLocal8Bit(text), QMessageBox::NoButton, parent);
+    QPointer<QMessageBox> box = new QMessageBox(icon, QString::fromUtf8(caption),
+                                                QString::fromUtf8(text), QMessageBox::NoButton, parent);
+    // What the box shows, read back from it.
+    look.caption = box->windowTitle().toUtf8().toStdString();
+    look.text = box->text().toUtf8().toStdString();
     std::vector<tbutton> buttons = buttons_for(style);
     for (const tbutton& b : buttons) {
       box->addButton(b.qt);

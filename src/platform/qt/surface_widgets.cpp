@@ -233,7 +233,7 @@ void tstatic_widget::paintEvent(QPaintEvent* event) {
   DWORD align = record->style & SS_TYPEMASK;
   flags |= align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(rect(), flags, QString::fromLocal8Bit(record->text.c_str()));
+  painter.drawText(rect(), flags, QString::fromUtf8(record->text.c_str()));
 }
 
 void tstatic_widget::resizeEvent(QResizeEvent* event) {

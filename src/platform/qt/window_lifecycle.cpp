@@ -28,15 +28,20 @@ void build_widgets(HWND window, const tcreate_request& request) {
       record.client = client;
       record.outer = top;
       record.menu_bar = top->menu_bar();
-      top->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      top->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       if (record.window_class != nullptr && record.window_class->icon != nullptr)
         top->setWindowIcon(icon_of(record.window_class->icon));
       int width = request.width == CW_USEDEFAULT ? GetSystemMetrics(SM_CXSCREEN) * 3 / 4 : request.width;
       int height = request.height == CW_USEDEFAULT ? GetSystemMetrics(SM_CYSCREEN) * 3 / 4 : request.height;
       int x = request.x == CW_USEDEFAULT ? 0 : request.x;
       int y = request.y == CW_USEDEFAULT ? 0 : request.y;
-      top->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+      // The size and position given are the frame's: fit_frame places the
+      // client widget inside it.
       record.outer_wanted = QSize(std::max(width, 1), std::max(height, 1));
+      record.origin_wanted = QPoint(x, y);
+      record.origin_chosen = true;
+      top->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+      fit_frame(window);
       break;
     }
     case twindow_kind::mdi_client: {
@@ -58,7 +63,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
       sub->setWidget(client);
       sub->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->installEventFilter(new tsub_window_close_filter(window, sub));
-      sub->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      sub->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       if (record.window_class != nullptr && record.window_class->icon != nullptr) {
         sub->setWindowIcon(icon_of(record.window_class->icon));
       } else {
@@ -79,7 +84,7 @@ void build_widgets(HWND window, const tcreate_request& request) {
     }
     case twindow_kind::dialog: {
       auto* dialog = new tdialog_widget(window, top_level_widget(request.owner));
-      dialog->setWindowTitle(QString::fromLocal8Bit(request.title.c_str()));
+      dialog->setWindowTitle(QString::fromUtf8(request.title.c_str()));
       dialog->setGeometry(request.x, request.y, std::max(request.width, 1), std::max(request.height, 1));
       record.client = dialog;
       record.outer = dialog;
@@ -189,6 +194,7 @@ HWND create_window(const tcreate_request& request) {
   if (request.kind == twindow_kind::mdi_child) return window;  // the client shows it
   if ((request.style & WS_VISIBLE) != 0 && record.outer) {
     record.visible = true;
+    record.shown_once = true;
     record.outer->show();
     fit_frame(window);
   }

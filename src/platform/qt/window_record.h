@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -98,6 +99,10 @@ struct twindow_handle {
   QRegion erase;       // the part of it still to be erased
   QSize reported_size{-1, -1};  // the client size the last WM_SIZE told
   QSize outer_wanted{-1, -1};   // a top-level window's size with its frame
+  QPoint origin_wanted;         // a top-level window's frame position ...
+  bool origin_chosen = false;   // ... once one was given
+  QMargins frame_fitted;        // the frame its client widget was last fitted into
+  bool shown_once = false;      // a top-level window tells its size again when first shown
 
   std::unique_ptr<tmdi_client_data> mdi;
   std::unique_ptr<tdialog_data> dialog;
@@ -134,8 +139,13 @@ void register_built_in_classes();
 // white.
 void fit_surface(twindow_handle& record);
 QColor erase_color(const twindow_handle& record, bool* erases);
-// Makes a top-level window's frame as big as it was asked to be, once the
-// platform knows the frame's margins.
+// The frame around a top-level widget: the window manager's once the window
+// is on the screen, before that the last one seen on any window (the fixed
+// offscreen frame when none was seen, and always offscreen).
+QMargins frame_margins(const QWidget* outer);
+// Places a top-level window's client widget so that its frame has the size
+// and position it was asked for, and keeps doing so whenever the window
+// manager changes the frame (it is known only once the window is shown).
 void fit_frame(HWND window);
 // Reports a changed client size with WM_SIZE (once WM_CREATE has returned).
 void report_size(HWND window);

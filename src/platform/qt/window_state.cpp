@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenuBar>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <cstring>
 
 #include "platform/headless.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
 
@@ -43,15 +46,136 @@ void settle_size(HWND window) {
 
 }  // namespace
 
+// --- frames ----------------------------------------------------------------------------
+
+namespace {
+
+// Offscreen nobody draws a frame; the layer counts this one, so that window
+// rectangles, client rectangles and AdjustWindowRect agree as on a desktop.
+constexpr int headless_border = 4;
+constexpr int headless_caption = 22;
+const QMargins headless_frame(headless_border, headless_border + headless_caption, headless_border,
+                              headless_border);
+
+QMargins last_frame_seen = headless_frame;
+
+// The frame Qt draws around an MDI child, measured once on a child of a
+// throw-away MDI area.
+QMargins mdi_child_frame() {
+  static const QMargins frame = [] {
+    QMdiArea area;
+    area.resize(400, 400);
+    auto* content = new QWidget;
+    QMdiSubWindow* sub = area.addSubWindow(content);
+    sub->setGeometry(0, 0, 200, 200);
+    sub->ensurePolished();
+    if (sub->layout() != nullptr) sub->layout()->activate();
+    const QRect inner = content->geometry();
+    return QMargins(inner.left(), inner.top(), sub->width() - inner.right() - 1, sub->height() - inner.bottom() - 1);
+  }();
+  return frame;
+}
+
+// A one-line menu bar, as a top-level window shows it above its client area.
+int menu_bar_height() {
+  static const int height = [] {
+    QMenuBar bar;
+    bar.setNativeMenuBar(false);
+    bar.addMenu("&File");
+    return bar.sizeHint().height();
+  }();
+  return height;
+}
+
+void refit_if_changed(HWND window);
+
+// Re-fits a top-level window when the window manager has framed it, moved it
+// or changed its frame. Lives as a child of the window's QWindow.
+class tframe_watcher : public QObject {
+ public:
+  tframe_watcher(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+      HWND window = window_;
+      QMetaObject::invokeMethod(
+          qApp,
+          [window] { refit_if_changed(window); },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  HWND window_;
+};
+
+void refit_if_changed(HWND window) {
+  twindow_handle* record = live_record(window);
+  if (record != nullptr && record->outer && frame_margins(record->outer) != record->frame_fitted) fit_frame(window);
+}
+
+void watch_frame(HWND window, QWidget* outer) {
+  static bool announcements_watched = false;
+  if (!announcements_watched) {
+    announcements_watched = true;
+    on_frame_announced([](WId id) {
+      for (const auto& record : all_window_records())
+        if (record->alive() && record->outer && record->outer->isWindow() &&
+            record->outer->testAttribute(Qt::WA_WState_Created) && record->outer->winId() == id)
+          refit_if_changed(record.get());
+    });
+  }
+  QWindow* handle = outer->windowHandle();
+  if (handle == nullptr || handle->findChild<tframe_watcher*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+    return;
+  handle->installEventFilter(new tframe_watcher(window, handle));
+}
+
+}  // namespace
+
+QMargins frame_margins(const QWidget* outer) {
+  if (is_headless()) return headless_frame;
+  const QWindow* handle = outer->windowHandle();
+  if (handle != nullptr && handle->isExposed()) {
+    // What the window manager announces is exact; Qt's own reckoning from the
+    // window tree misses parts drawn outside the frame window (openbox's
+    // bottom handle).
+    if (!window_manager_frame(outer, last_frame_seen)) last_frame_seen = handle->frameMargins();
+    return last_frame_seen;
+  }
+  return last_frame_seen;
+}
+
 void fit_frame(HWND window) {
   twindow_handle* record = live_record(window);
-  if (record == nullptr || !record->outer || !record->outer->isWindow() || !record->outer_wanted.isValid())
-    return;
+  if (record == nullptr || !record->outer || !record->outer->isWindow()) return;
   QWidget* outer = record->outer;
-  QSize frame = outer->frameGeometry().size() - outer->geometry().size();
-  QSize client(std::max(1, record->outer_wanted.width() - frame.width()),
-               std::max(1, record->outer_wanted.height() - frame.height()));
-  if (outer->size() != client) outer->resize(client);
+  if (!is_headless()) watch_frame(window, outer);
+  if ((outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) != 0) return;
+  const QMargins frame = frame_margins(outer);
+  record->frame_fitted = frame;
+  QRect client = outer->geometry();
+  if (record->origin_chosen) client.moveTopLeft(record->origin_wanted + QPoint(frame.left(), frame.top()));
+  if (record->outer_wanted.isValid()) {
+    client.setSize(QSize(std::max(1, record->outer_wanted.width() - frame.left() - frame.right()),
+                         std::max(1, record->outer_wanted.height() - frame.top() - frame.bottom())));
+  }
+  if (outer->geometry() != client) outer->setGeometry(client);
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
+  if (rect == nullptr) return FALSE;
+  platform_ensure_application();
+  QMargins frame;
+  if ((style & (WS_CAPTION | WS_THICKFRAME)) != 0) {
+    frame = (style & WS_CHILD) != 0 ? mdi_child_frame() : last_frame_seen;
+    if (is_headless() && (style & WS_CHILD) == 0) frame = headless_frame;
+  }
+  if (menu && (style & WS_CHILD) == 0) frame.setTop(frame.top() + menu_bar_height());
+  *rect = RECT{rect->left - frame.left(), rect->top - frame.top(), rect->right + frame.right(),
+               rect->bottom + frame.bottom()};
+  return TRUE;
 }
 
 // --- captions ------------------------------------------------------------------------------
@@ -89,7 +213,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || rect == nullptr || !record->outer) return FALSE;
   QWidget* outer = record->outer;
-  QRect r = outer->isWindow() ? outer->frameGeometry()
+  QRect r = outer->isWindow() ? outer->geometry().marginsAdded(frame_margins(outer))
                               : QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
   *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return TRUE;
@@ -220,6 +344,12 @@ BOOL ShowWindow(HWND window, int command) {
     outer->activateWindow();
   }
   if (command != SW_SHOWMAXIMIZED && command != SW_HIDE) fit_frame(window);
+  // The first showing of a top-level window reports its size even when it did
+  // not change, so that children made after WM_CREATE (an MDI client) follow it.
+  if (record->visible && record->kind == twindow_kind::top_level && !record->shown_once) {
+    record->shown_once = true;
+    record->reported_size = QSize(-1, -1);
+  }
   settle_size(window);
   return was_visible;
 }
@@ -228,15 +358,17 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || !record->outer) return FALSE;
   QWidget* outer = record->outer;
-  if ((flags & SWP_NOMOVE) == 0) outer->move(x, y);
-  if ((flags & SWP_NOSIZE) == 0) {
-    if (outer->isWindow()) {
-      // Sizes count the frame; Qt's resize does not.
-      record->outer_wanted = QSize(std::max(1, cx), std::max(1, cy));
-      fit_frame(window);
-    } else {
-      outer->resize(std::max(0, cx), std::max(0, cy));
+  if (outer->isWindow()) {
+    // Positions and sizes count the frame; Qt's geometry does not.
+    if ((flags & SWP_NOMOVE) == 0) {
+      record->origin_wanted = QPoint(x, y);
+      record->origin_chosen = true;
     }
+    if ((flags & SWP_NOSIZE) == 0) record->outer_wanted = QSize(std::max(1, cx), std::max(1, cy));
+    fit_frame(window);
+  } else {
+    if ((flags & SWP_NOMOVE) == 0) outer->move(x, y);
+    if ((flags & SWP_NOSIZE) == 0) outer->resize(std::max(0, cx), std::max(0, cy));
   }
   if ((flags & SWP_SHOWWINDOW) != 0) ShowWindow(window, SW_SHOWNA);
   if ((flags & SWP_HIDEWINDOW) != 0) ShowWindow(window, SW_HIDE);
@@ -281,6 +413,21 @@ void set_headless_screen_size(int width, int height) {
 }
 
 int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+    case SM_CYCAPTION: {
+      const QMargins frame = is_headless() ? headless_frame : last_frame_seen;
+      if (index == SM_CXFRAME) return frame.left();
+      if (index == SM_CYFRAME) return frame.bottom();
+      return frame.top() - frame.bottom();
+    }
+    case SM_CYMENU:
+      platform_ensure_application();
+      return menu_bar_height();
+    default:
+      break;
+  }
   QSize size = headless_size;
   if (!headless_size_chosen) {
     // KOR_SCREEN_SIZE=<width>x<height> fixes the size for a whole run.

@@ -1,8 +1,8 @@
-#include "dialogs/file_openers.h"
+#include "messages/file_openers.h"
 
 #include <fcntl.h>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 namespace {
 

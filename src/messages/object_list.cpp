@@ -1,9 +1,9 @@
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 
 #include <cstddef>
 #include <new>
 
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 object_list::object_list(unsigned int max_count_)
     : items(new (std::nothrow) void*[static_cast<std::size_t>(max_count_) + 1]),

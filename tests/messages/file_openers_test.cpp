@@ -1,4 +1,4 @@
-#include "dialogs/file_openers.h"
+#include "messages/file_openers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "framework/object_list.h"
+#include "messages/object_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/message_box.h"
+#include "messages/message_box.h"
 
 #include <cstdarg>
 #include <cstdio>
