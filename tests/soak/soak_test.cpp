@@ -59,15 +59,32 @@ struct tsoak_kind {
   std::vector<tsoak_command> commands;  // in the order they run in each window
 };
 
-// Real pictures of every depth, size and shape in the repository.
-const char* const pictures[] = {
-    "chelsea_256_gray8.bmp",  "coffee_320x240_color8.bmp", "odd_13x7_color4.bmp", "horse_512_bw1.bmp",
-    "logo_256_color4.bmp",    "spot_16x16_gray8.bmp",      "odd_13x7_bw1.bmp",    "flat_64x64_gray8.bmp",
-    "gradient_8x8_gray8.bmp", "odd_13x7_gray8.bmp",        "camera_512_gray8.bmp", "astronaut_512_color8.bmp",
-};
-std::string picture(int index) {
-  return testdata_path(pictures[static_cast<std::size_t>(index) % (sizeof pictures / sizeof pictures[0])]);
+// Real pictures of every depth, size and shape in the repository, and two of
+// them as ImageMagick's `convert` writes them in true colour (24-bit BMP, PNG).
+std::string converted(const char* source, const std::string& arguments, const std::string& output) {
+  const std::size_t colon = output.find(':');
+  const std::string name = temp_dir() + "/" + output.substr(colon + 1);
+  const std::string command = "convert '" + testdata_path(source) + "' " + arguments + " '" +
+                              output.substr(0, colon + 1) + name + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return name;
 }
+const std::vector<std::string>& pictures() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> all;
+    for (const char* name : {"chelsea_256_gray8.bmp", "coffee_320x240_color8.bmp", "odd_13x7_color4.bmp",
+                             "horse_512_bw1.bmp", "logo_256_color4.bmp", "spot_16x16_gray8.bmp", "odd_13x7_bw1.bmp",
+                             "flat_64x64_gray8.bmp", "gradient_8x8_gray8.bmp", "odd_13x7_gray8.bmp",
+                             "camera_512_gray8.bmp", "astronaut_512_color8.bmp"}) {
+      all.push_back(testdata_path(name));
+    }
+    all.push_back(converted("coffee_320x240_color8.bmp", "-type truecolor", "BMP3:soak_coffee_24.bmp"));
+    all.push_back(converted("astronaut_512_color8.bmp", "", "png24:soak_astronaut.png"));
+    return all;
+  }();
+  return paths;
+}
+std::string picture(int index) { return pictures()[static_cast<std::size_t>(index) % pictures().size()]; }
 
 void open_picture(tscripted_user& user, int index) { user.expect_open_file(picture(index)); }
 
@@ -228,6 +245,7 @@ TEST_F(soak, every_kind_every_command_twenty_windows_closed_in_random_order_then
   set_headless_screen_size(1280, 1024);
   pump_messages();
   const tlive_objects before_start = live_objects();
+  ASSERT_FALSE(pictures().empty());
 
   user.expect_dialog("ABOUT_DIALOG").press(IDOK);
   HWND frame = program->start(GetModuleHandle(nullptr), nullptr, SW_SHOWNORMAL);
