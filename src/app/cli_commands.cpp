@@ -171,7 +171,7 @@ int info_command(const tkor_request& request, tjob_result& result) {
     const char* name = request.input.c_str();
     tbmp_file bmp;
     if (!check_input_file(request.input) || !read_picture_file(name, bmp)) return 0;
-    if (!show_bmp_info(name, bmp.header.width, bmp.header.height, bmp.header.image_size)) return 0;
+    if (!show_picture_info(name, bmp)) return 0;
   }
   for (const auto& box : messages.reports()) {
     result.summary += box.text;

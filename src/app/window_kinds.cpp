@@ -2,6 +2,7 @@
 
 #include "framework/commands.h"
 #include "windows/timg_window_manager.h"
+#include "windows/twavelet_plot_window_manager.h"
 #include "windows/twavelet_window_manager.h"
 
 const char* const szFrameClass = "IMGFrame";
@@ -22,7 +23,7 @@ const tmdi_kind mdi_kinds[kind_count] = {
     {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, make_wavelet_window_manager},
     {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, nullptr},
     {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, nullptr},
-    {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, nullptr},
+    {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, make_wavelet_plot_window_manager},
     {CM_OPEN_SUBTRACTION, szSUBSClass, SUB_title, "SUBMenu", 3, nullptr},
 };
 

@@ -63,21 +63,44 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
   return 1;
 }
 
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
+namespace {
+
+// A pattern that is its own description, the only filter.
+std::vector<tfile_filter> only_filter(const char* pattern) {
   const std::string filter_pattern = pattern != nullptr ? pattern : "";
+  return {{filter_pattern, filter_pattern}};
+}
+
+}  // namespace
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, mode);
+}
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, max_len, mode);
+}
+
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, std::string& name,
+                      int mode) {
+  const std::string first = filters.empty() ? std::string() : filters.front().patterns;
+  const std::string filter_pattern = first.substr(0, first.find(';'));
 
   // The file buffer holds any path the system allows (PATH_MAX is 4096).
   std::vector<char> file(file_buffer_size, '\0');
   const std::string& initial = name.empty() ? filter_pattern : name;
   std::memcpy(file.data(), initial.data(), std::min(initial.size(), std::size_t{file_buffer_size - 1}));
 
-  // The pattern is its own description.
+  // "description\0patterns\0" per filter, then one more zero byte.
   std::vector<char> filter;
-  for (int i = 0; i < 2; ++i) {
-    filter.insert(filter.end(), filter_pattern.begin(), filter_pattern.end());
-    filter.push_back('\0');
+  for (const tfile_filter& f : filters) {
+    for (const std::string* part : {&f.description, &f.patterns}) {
+      filter.insert(filter.end(), part->begin(), part->end());
+      filter.push_back('\0');
+    }
   }
   filter.push_back('\0');
+  if (filters.empty()) filter.push_back('\0');
 
   // "*.bmp" gives "bmp".
   const std::string default_ext = filter_pattern.size() >= 5 ? filter_pattern.substr(2, 3) : "*";
@@ -101,12 +124,13 @@ int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::s
   return 1;
 }
 
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
+                      int max_len, int mode) {
   max_len = std::min(max_len, file_buffer_size - 1);
   if (name == nullptr || max_len < 1) return 0;
   // The caller's name lives in a buffer of max_len bytes, terminated or not.
   std::string path(name, strnlen(name, static_cast<std::size_t>(max_len)));
-  if (get_file_name_dlg(owner, pattern, title, path, mode) == 0) return 0;
+  if (get_file_name_dlg(owner, filters, title, path, mode) == 0) return 0;
   if (path.size() > static_cast<std::size_t>(max_len - 1)) {
     // Cut, it would name another file or none.
     message_printf(4, "File Name", "The name of the chosen file is longer than %d characters:\r\n%s", max_len - 1,

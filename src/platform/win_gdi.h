@@ -219,7 +219,9 @@ constexpr UINT DIB_PAL_COLORS = 1;
 // A colour bitmap of width x height, white. Zero width or height gives 1 x 1.
 HBITMAP CreateCompatibleBitmap(HDC model, int width, int height);
 // A bitmap of header's size; with CBM_INIT its pixels come from `bits`, rows of
-// whole 32-bit words, indices into info's colour table (DIB_RGB_COLORS). A
+// whole 32-bit words, uncompressed (BI_RGB): 1, 4 or 8 bits of index into
+// info's colour table (DIB_RGB_COLORS), or 24 or 32 bits of blue, green, red
+// (the fourth byte unused) needing no table. A
 // non-zero biSizeImage bounds how many bytes of `bits` are read: too few for
 // the size fails instead of reading past them.
 HBITMAP CreateDIBitmap(HDC model, const BITMAPINFOHEADER* header, DWORD init, const void* bits,

@@ -8,7 +8,7 @@
 #include "framework/mdi_manager.h"
 #include "image/bmp_gray_image.h"
 #include "image/bmp_info.h"
-#include "image/bmp_reader.h"
+#include "image/picture_reader.h"
 #include "image/gray_conversion.h"
 #include "messages/message_box.h"
 #include "platform/gdi_guard.h"
@@ -174,18 +174,22 @@ int timg_window::read_BMP_file(HWND window, const char* path) {
   bmp = tbmp_file{};
 
   twait_cursor wait;
-  const int read = read_bmp_file(path, bmp);
+  const int read = read_picture_file(path, bmp);
   bmp_width = bmp.header.width;
   bmp_height = bmp.header.height;
   bmp_bit_count = bmp.header.bit_count;
   bmp_image_size = bmp.header.image_size;
   if (!read) return 0;
 
-  bmp_palette = tlogical_palette::from_colour_table(bmp.colour_table);
-  tgdi_object palette(bmp_palette ? CreatePalette(bmp_palette.get()) : nullptr);
-  if (!palette) {
-    message_puts(4, read_caption, "Problem creating BMP palette.");
-    return 0;
+  // A true-colour picture carries its colours in its pixels: no palette.
+  tgdi_object palette;
+  if (!bmp_is_true_colour(bmp)) {
+    bmp_palette = tlogical_palette::from_colour_table(bmp.colour_table);
+    palette.reset(bmp_palette ? CreatePalette(bmp_palette.get()) : nullptr);
+    if (!palette) {
+      message_puts(4, read_caption, "Problem creating BMP palette.");
+      return 0;
+    }
   }
   HDC dc = GetDC(window);
   if (dc == nullptr) {
@@ -194,7 +198,7 @@ int timg_window::read_BMP_file(HWND window, const char* path) {
   }
   {
     tpalette_guard select(dc, static_cast<HPALETTE>(palette.get()));
-    RealizePalette(dc);
+    if (palette) RealizePalette(dc);
     const std::vector<unsigned char> info = bitmap_info_bytes(bmp);
     bmp_bitmap = CreateDIBitmap(dc, reinterpret_cast<const BITMAPINFOHEADER*>(info.data()), CBM_INIT,
                                 bmp.pixel_data.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
@@ -206,7 +210,10 @@ int timg_window::read_BMP_file(HWND window, const char* path) {
 }
 
 int timg_window::show_bitmap_info() {
-  show_bmp_info(file_name.c_str(), bmp_width, bmp_height, bmp_image_size);
+  // A picture that was read also says how its file held it; otherwise the
+  // fields as far as the read got.
+  if (!bmp.pixel_data.empty()) show_picture_info(file_name.c_str(), bmp);
+  else show_bmp_info(file_name.c_str(), bmp_width, bmp_height, bmp_image_size);
   return 1;
 }
 
@@ -316,13 +323,15 @@ int timg_window::show_bitmap_image(HDC dc, HBITMAP bitmap, const tlogical_palett
     message_puts(4, "show_bitmap_image", "h_bitmap is null.");
     return 0;
   }
-  if (!palette) {
+  // The picture of a true-colour file is shown without a palette.
+  const bool needs_palette = !(bitmap == bmp_bitmap && bmp_is_true_colour(bmp));
+  if (!palette && needs_palette) {
     message_puts(4, "show_bitmap_image", "p_palette is null.");
     return 0;
   }
   if (graph_setup(&graph_window) == 0) return 1;
-  tgdi_object platform_palette(CreatePalette(palette.get()));
-  if (!platform_palette) message_puts(4, show_caption, "CreatePalette failed.");
+  tgdi_object platform_palette(palette ? CreatePalette(palette.get()) : nullptr);
+  if (palette && !platform_palette) message_puts(4, show_caption, "CreatePalette failed.");
   tpalette_guard select_palette(dc, static_cast<HPALETTE>(platform_palette.get()));
   if (platform_palette && !select_palette.selected()) message_puts(4, show_caption, "SelectPalette failed.");
 

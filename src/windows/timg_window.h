@@ -1,11 +1,14 @@
 #pragma once
-// The MDI child that shows one BMP file and the gray image made from it, and
-// the base of every image-processing window (wavelet compression, zerotree
-// encoder and decoder, subtraction).
+// The MDI child that shows one picture file (any BMP the reader takes, or a
+// PNG) and the gray image made from it, and the base of every
+// image-processing window (wavelet compression, zerotree encoder and decoder,
+// subtraction).
 //
-// It reads the BMP into a device bitmap and a logical palette (showing them
-// until a gray image has been drawn), computes the gray image from the BMP's
-// own pixel indices and colour table, draws gray images at the top-left of
+// It reads the picture into a device bitmap and, for a palette picture, a
+// logical palette (showing them until a gray image has been drawn; a
+// true-colour picture is shown in its own colours without a palette),
+// computes the gray image from the picture's own pixels (indices and colour
+// table, or colours), draws gray images at the top-left of
 // plot_rect and keeps the whole drawn image in hbitmap, from which it
 // repaints — at natural size or stretched over plot_rect ("St&retch Bitmap").
 // Closing asks no question.
@@ -41,8 +44,9 @@ class timg_window : public tmdi_graph_window {
   // "&Show Gray Image": the gray image, computed once, drawn.
   virtual int OnRun();
   virtual int make_grayscale_palette();
-  // Replaces the BMP data by the file's; 1 when read (also when only the
-  // device bitmap could not be made), 0 after a "Read BMP" message.
+  // Replaces the BMP data by the picture file's (BMP or PNG); 1 when read
+  // (also when only the device bitmap could not be made), 0 after a "Read
+  // BMP" or "Read PNG" message. bmp_palette stays empty for true colour.
   virtual int read_BMP_file(HWND window, const char* path);
   virtual int show_bitmap_info();
   // Fills the allocated `image` (its rows x cols) with the gray conversion of
@@ -54,7 +58,7 @@ class timg_window : public tmdi_graph_window {
   // Copies a window area into a new hbitmap; 1, or 0 after a message.
   virtual int get_bitmap_from_screen(int x, int y, int width, int height);
   // Paints `bitmap` through `palette` at the top-left of plot_rect, or
-  // stretched over it.
+  // stretched over it; the picture of a true-colour file needs no palette.
   virtual int show_bitmap_image(HDC dc, HBITMAP bitmap, const tlogical_palette& palette);
   virtual int OnStretch();
   ~timg_window() override;
@@ -77,6 +81,6 @@ class timg_window : public tmdi_graph_window {
   int keep_gray_image(const timage& image);
 
   std::unique_ptr<timage> owned_image;  // the image made at construction; a subclass may drop it
-  tbmp_file bmp;  // the BMP as read: the source of the gray image
+  tbmp_file bmp;  // the picture as read: the source of the gray image
   std::string window_title;  // what `title` points at
 };

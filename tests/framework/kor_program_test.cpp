@@ -91,11 +91,16 @@ TEST_F(kor_program, start_up_builds_its_tables_and_shutdown_clears_the_frame_glo
     EXPECT_EQ(GetParent(program.client_hwnd()), frame);
     EXPECT_EQ(GetDlgCtrlID(program.client_hwnd()), 1);
 
-    // a kind without a window class: its command counts as handled and opens nothing
-    SendMessage(frame, WM_COMMAND, CM_OPEN_PLOT, 0);
-    EXPECT_EQ(f->last_command, CM_OPEN_PLOT);
-    EXPECT_EQ(f->hwnd_active, nullptr);
-    EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
+    // a kind without a window class (while there is one): its command counts
+    // as handled and opens nothing
+    for (const tmdi_kind& kind : mdi_kinds) {
+      if (kind.make_manager != nullptr) continue;
+      SendMessage(frame, WM_COMMAND, static_cast<WPARAM>(kind.command_id), 0);
+      EXPECT_EQ(f->last_command, static_cast<unsigned int>(kind.command_id));
+      EXPECT_EQ(f->hwnd_active, nullptr);
+      EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
+      break;
+    }
 
     EXPECT_TRUE(choose_menu_item(frame, CM_QUIT));
     EXPECT_EQ(program.run(), 0);

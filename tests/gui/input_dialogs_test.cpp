@@ -227,6 +227,30 @@ TEST_F(input_dialogs, file_dialog_offers_the_pattern_and_adds_its_extension) {
   EXPECT_EQ(shown.flags, 0u);
 }
 
+TEST_F(input_dialogs, file_dialog_offers_several_filters_in_order_the_first_selected) {
+  const std::string folder = temp_dir();
+  char name[255] = "";
+  user.expect_open_file(folder + "/photo");
+  const std::vector<tfile_filter> filters{{"*.bmp", "*.bmp"}, {"*.png", "*.png"}, {"All pictures", "*.bmp;*.png"}};
+  EXPECT_EQ(get_file_name_dlg(nullptr, filters, "Open", name, 255, 0), 1);
+  EXPECT_EQ(std::string(name), folder + "/photo.bmp");
+  const tfile_dialog_record& shown = user.file_dialogs().back();
+  EXPECT_EQ(shown.filters, (std::vector<std::string>{"*.bmp|*.bmp", "*.png|*.png", "All pictures|*.bmp;*.png"}));
+  EXPECT_EQ(shown.initial_name, "*.bmp");
+  EXPECT_EQ(shown.default_extension, "bmp");
+
+  // A name with an extension of its own keeps it.
+  user.expect_open_file(folder + "/photo.png");
+  EXPECT_EQ(get_file_name_dlg(nullptr, filters, "Open", name, 255, 0), 1);
+  EXPECT_EQ(std::string(name), folder + "/photo.png");
+  // A list that starts with several patterns gives the first of them.
+  char other[255] = "";
+  user.expect_file_cancel();
+  EXPECT_EQ(get_file_name_dlg(nullptr, {{"Pictures", "*.png;*.bmp"}}, "Open", other, 255, 0), 0);
+  EXPECT_EQ(user.file_dialogs().back().initial_name, "*.png");
+  EXPECT_EQ(user.file_dialogs().back().default_extension, "png");
+}
+
 TEST_F(input_dialogs, file_dialog_cancelled_or_too_long_leaves_the_name) {
   char name[20] = "keep.koz";
   user.expect_file_cancel();

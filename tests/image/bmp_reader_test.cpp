@@ -362,6 +362,55 @@ TEST(bmp_reader, bitmap_info_shows_four_lines) {
   EXPECT_EQ(user->shown()[0].style & 0xF0u, 0x40u);  // style 2: information
 }
 
+// The fifth line says how the file held a picture that is not a plain BMP;
+// a plain one keeps the four lines.
+TEST(bmp_reader, bitmap_info_says_how_the_file_held_its_pixels) {
+  const struct {
+    tpicture_format format;
+    std::uint32_t header_size, compression;
+    unsigned bit_count;
+    bool top_down;
+    const char* line;
+  } cases[] = {
+      {tpicture_format::bmp, 40, 0, 8, false, ""},
+      {tpicture_format::bmp, 40, 0, 1, false, ""},
+      {tpicture_format::bmp, 40, 0, 24, false, "Stored: BMP, 40-byte header, 24 bits per pixel"},
+      {tpicture_format::bmp, 124, 3, 32, false, "Stored: BMP, 124-byte header, 32 bits per pixel, bit fields"},
+      {tpicture_format::bmp, 40, 1, 8, false, "Stored: BMP, 40-byte header, 8 bits per pixel, RLE8"},
+      {tpicture_format::bmp, 108, 2, 4, true, "Stored: BMP, 108-byte header, 4 bits per pixel, RLE4, top-down"},
+      {tpicture_format::bmp, 40, 0, 8, true, "Stored: BMP, 40-byte header, 8 bits per pixel, top-down"},
+      {tpicture_format::bmp, 12, 0, 8, false, "Stored: BMP, 12-byte OS/2 header, 8 bits per pixel"},
+      {tpicture_format::png, 0, 0, 48, false, "Stored: PNG, 48 bits per pixel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    tbmp_stored stored;
+    stored.format = c.format;
+    stored.header_size = c.header_size;
+    stored.compression = c.compression;
+    stored.bit_count = c.bit_count;
+    stored.top_down = c.top_down;
+    EXPECT_EQ(picture_stored_line(stored), c.line);
+  }
+
+  tscripted_messages user;
+  tbmp_file bmp;
+  bmp.header.width = 3;
+  bmp.header.height = 2;
+  bmp.header.bit_count = 32;
+  bmp.header.image_size = 24;
+  bmp.stored.format = tpicture_format::png;
+  bmp.stored.bit_count = 24;
+  user->expect("Bitmap Info", "File: a.png\r\nWidth: 3\r\nHeight: 2\r\nImage Size: 24\r\nStored: PNG, 24 bits per pixel");
+  EXPECT_EQ(show_picture_info("a.png", bmp), 1);
+  bmp.stored = tbmp_stored{};
+  bmp.stored.header_size = 40;
+  bmp.stored.bit_count = 8;
+  user->expect("Bitmap Info", "File: a.bmp\r\nWidth: 3\r\nHeight: 2\r\nImage Size: 24");
+  EXPECT_EQ(show_picture_info("a.bmp", bmp), 1);
+  EXPECT_EQ(user->shown().size(), 2u);
+}
+
 TEST(bmp_reader, matrix_limit_check) {
   tscripted_messages user;
   EXPECT_EQ(check_bmp_fits_matrix(16249, 16249), 1);

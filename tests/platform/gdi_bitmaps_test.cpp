@@ -120,6 +120,31 @@ TEST(gdi_dib, four_and_one_bit_rows_take_the_high_bits_first) {
                                                                           {w, k, w, w, k, k, k, k, k, w}}));
 }
 
+// True-colour rows: blue, green, red per pixel (and an unused fourth byte at
+// 32 bits), padded to whole words, no colour table read.
+TEST(gdi_dib, true_colour_rows_hold_blue_green_red_and_need_no_table) {
+  const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0), b = RGB(0, 0, 255), d = RGB(10, 20, 30),
+                 e = RGB(200, 100, 1);
+  tdib dib24(3, 2, 24, {});
+  // 9 bytes of pixels and 3 of padding a row, the bottom row first.
+  dib24.bits = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0xEE, 0xEE, 0xEE,
+                /* top: */ 30, 20, 10, 1, 100, 200, 0, 0, 255, 0xEE, 0xEE, 0xEE};
+  tgdi_object bitmap24(dib24.create());
+  ASSERT_TRUE(bitmap24);
+  EXPECT_EQ(pixels_of(bitmap24.get()), (std::vector<std::vector<COLORREF>>{{d, e, r}, {r, g, b}}));
+
+  tdib dib32(2, 2, 32, {});
+  // The fourth byte is no colour, whatever it holds.
+  dib32.bits = {0, 0, 255, 0x7F, 30, 20, 10, 0xFF, /* top: */ 1, 100, 200, 0, 255, 0, 0, 0};
+  tgdi_object bitmap32(dib32.create());
+  ASSERT_TRUE(bitmap32);
+  EXPECT_EQ(pixels_of(bitmap32.get()), (std::vector<std::vector<COLORREF>>{{e, b}, {r, d}}));
+  dib32.header().biHeight = -2;
+  dib32.header().biSizeImage = 16;
+  tgdi_object top_down(dib32.create());
+  EXPECT_EQ(pixels_of(top_down.get()), (std::vector<std::vector<COLORREF>>{{r, d}, {e, b}}));
+}
+
 TEST(gdi_dib, short_colour_tables_and_stray_indices) {
   // 20 colours on an 8-bit image: indices past the table come out black, and
   // nothing past the 20 entries is read.
@@ -147,7 +172,9 @@ TEST(gdi_dib, refuses_what_it_cannot_read_safely) {
   };
   const tcase cases[] = {
       {"compressed", [](tdib& d) { d.header().biCompression = 1; }, DIB_RGB_COLORS},
-      {"24 bits", [](tdib& d) { d.header().biBitCount = 24; }, DIB_RGB_COLORS},
+      {"bit fields", [](tdib& d) { d.header().biBitCount = 32; d.header().biCompression = 3; }, DIB_RGB_COLORS},
+      {"32 bits, image size short of the rows", [](tdib& d) { d.header().biBitCount = 32; d.header().biSizeImage = 63; }, DIB_RGB_COLORS},
+      {"24 bits, image size short of the rows", [](tdib& d) { d.header().biBitCount = 24; d.header().biSizeImage = 47; }, DIB_RGB_COLORS},
       {"16 bits", [](tdib& d) { d.header().biBitCount = 16; }, DIB_RGB_COLORS},
       {"zero width", [](tdib& d) { d.header().biWidth = 0; }, DIB_RGB_COLORS},
       {"negative width", [](tdib& d) { d.header().biWidth = -4; }, DIB_RGB_COLORS},
