@@ -8,8 +8,8 @@
 
 #include "dialogs/bool_dialog.h"
 #include "dialogs/input_dialog.h"
-#include "dialogs/num_input_dialog.h"
 #include "messages/message_box.h"
+#include "dialogs/num_input_dialog.h"
 #include "platform/win_common_dialogs.h"
 
 namespace {
@@ -63,6 +63,24 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
   return 1;
 }
 
+namespace {
+
+// A pattern that is its own description, the only filter.
+std::vector<tfile_filter> only_filter(const char* pattern) {
+  const std::string filter_pattern = pattern != nullptr ? pattern : "";
+  return {{filter_pattern, filter_pattern}};
+}
+
+}  // namespace
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, mode);
+}
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, max_len, mode);
+}
+
 int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, std::string& name,
                       int mode) {
   const std::string first = filters.empty() ? std::string() : filters.front().patterns;
@@ -106,12 +124,6 @@ int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, cons
   return 1;
 }
 
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
-  // The pattern is its own description.
-  const std::string filter_pattern = pattern != nullptr ? pattern : "";
-  return get_file_name_dlg(owner, std::vector<tfile_filter>{{filter_pattern, filter_pattern}}, title, name, mode);
-}
-
 int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
                       int max_len, int mode) {
   max_len = std::min(max_len, file_buffer_size - 1);
@@ -127,12 +139,6 @@ int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, cons
   }
   std::memcpy(name, path.c_str(), path.size() + 1);
   return 1;
-}
-
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
-  const std::string filter_pattern = pattern != nullptr ? pattern : "";
-  return get_file_name_dlg(owner, std::vector<tfile_filter>{{filter_pattern, filter_pattern}}, title, name, max_len,
-                           mode);
 }
 
 void get_rgb_color(HWND owner, COLORREF* color) {

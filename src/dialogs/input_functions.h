@@ -25,16 +25,18 @@ struct tfile_filter {
   std::string description;
   std::string patterns;
 };
+
 // Asks for a file, offering `filters` in this order; the first is selected and
-// its first pattern gives the default extension (added to a name chosen
-// without one). The name shown first is `name`, or that pattern when `name`
-// is empty. On 1 `name` holds the chosen path, whole, however long; on 0 it is
-// unchanged. Keep file names in strings and use this form.
+// its first pattern gives the name shown first when `name` is empty and the
+// extension added to a chosen name without one. Otherwise the name shown
+// first is `name`. On 1 `name` holds the chosen path, whole, however long; on
+// 0 it is unchanged. Keep file names in strings and use this form.
 int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, std::string& name,
                       int mode);
-// The same with `pattern` ("*.bmp") as the only filter and its own description.
+// The same with one pattern ("*.bmp") as the only filter and its own description.
 int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode);
-// Both again for a caller's buffer of `max_len` bytes (at most 5100 count): a
+
+// The same for a caller's buffer of `max_len` bytes (at most 5100 count): a
 // chosen path that does not fit in max_len - 1 characters is never cut: it is
 // reported ("File Name") and 0 returned, `name` unchanged.
 int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
