@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -59,11 +60,18 @@ struct tsoak_kind {
   std::vector<tsoak_command> commands;  // in the order they run in each window
 };
 
+// The soak's own folder for the files it makes (temp_dir() makes a new one
+// at every call), removed when the test ends.
+const std::string& soak_dir() {
+  static const std::string dir = temp_dir();
+  return dir;
+}
+
 // Real pictures of every depth, size and shape in the repository, and two of
 // them as ImageMagick's `convert` writes them in true colour (24-bit BMP, PNG).
 std::string converted(const char* source, const std::string& arguments, const std::string& output) {
   const std::size_t colon = output.find(':');
-  const std::string name = temp_dir() + "/" + output.substr(colon + 1);
+  const std::string name = soak_dir() + "/" + output.substr(colon + 1);
   const std::string command = "convert '" + testdata_path(source) + "' " + arguments + " '" +
                               output.substr(0, colon + 1) + name + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -87,6 +95,9 @@ const std::vector<std::string>& pictures() {
 std::string picture(int index) { return pictures()[static_cast<std::size_t>(index) % pictures().size()]; }
 
 void open_picture(tscripted_user& user, int index) { user.expect_open_file(picture(index)); }
+
+// Where the encoder window `index` writes its .koz file.
+std::string koz_path(int index) { return soak_dir() + "/soak_" + std::to_string(index) + ".koz"; }
 
 void number_dialog(tscripted_user& user, const std::string& value) {
   user.expect_dialog("INPUT_DIALOG").set_text(200, value).press(IDOK);
@@ -114,6 +125,39 @@ const std::vector<tsoak_kind>& soak_kinds() {
            {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
+      {"ZENCChild",
+       open_picture,
+       {
+           {CM_WAVELET_TYPE,
+            [](tscripted_user& u, int i) { u.expect_dialog("WAVELET_DLG").check(1852 + i % 3).press(IDOK); }},
+           {CM_THRESHOLD_PERCENT, [](tscripted_user& u, int i) { number_dialog(u, std::to_string(30 + i)); }},
+           {CM_COMPRESSION_PERCENT, [](tscripted_user& u, int i) { number_dialog(u, std::to_string(5 + i % 11)); }},
+           {CM_MAX_BIT_PLANE, [](tscripted_user& u, int i) { number_dialog(u, std::to_string(3 + i % 6)); }},
+           {CM_SHOW_BIT_PLANES, nullptr},
+           {CM_SHOW_GRAY_IMAGE, nullptr},
+           {CM_SHOW_TRANSFORM, nullptr},
+           {CM_WAVELET_COMPRESS,
+            [](tscripted_user& u, int i) {
+              u.expect_save_file(koz_path(i));
+              u.boxes().expect("Zerotree Encoding", "Transform complete.");
+              u.boxes().expect("Zerotree Encoding", "Decimation complete.");
+              u.boxes().expect("Zerotree Encoding");
+              u.boxes().expect("Zerotree Encoding Time");
+            }},
+           {CM_BITMAP_INFO, [](tscripted_user& u, int) { u.boxes().expect("Bitmap Info"); }},
+           {CM_STRETCH, nullptr},
+           {CM_COPY_TO_CLIPBOARD, nullptr},
+       }},
+      {"ZDECChild",
+       // The .koz file the encoder window of the same number wrote.
+       [](tscripted_user& u, int i) { u.expect_open_file(koz_path(i)); },
+       {
+           {CM_PROGRESSIVE_DECODING, nullptr},
+           {CM_WAVELET_COMPRESS, [](tscripted_user& u, int) { u.boxes().expect("Zerotree Decoding"); }},
+           {CM_SHOW_GRAY_IMAGE, nullptr},
+           {CM_STRETCH, nullptr},
+           {CM_COPY_TO_CLIPBOARD, nullptr},
+       }},
       {"WPLOTChild",
        nullptr,
        {
@@ -127,6 +171,15 @@ const std::vector<tsoak_kind>& soak_kinds() {
            {CM_PLOT_HAAR, nullptr},
            {CM_PLOT_DAUB4, nullptr},
            {CM_PLOT_DAUB6, nullptr},
+           {CM_COPY_TO_CLIPBOARD, nullptr},
+       }},
+      // Of the newest image window and the newest compression window: the
+      // same picture (window 19 of each kind).
+      {"SUBChild",
+       nullptr,
+       {
+           {CM_RUN, [](tscripted_user& u, int) { u.boxes().expect("Image Subtraction"); }},
+           {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
   };
@@ -378,4 +431,5 @@ TEST_F(soak, every_kind_every_command_twenty_windows_closed_in_random_order_then
   std::printf("soak: with %3zu windows open:        %s\n", opened.size() + 1, figures(all_open).c_str());
   std::printf("soak: after closing them:           %s\n", figures(with_refusing).c_str());
   elapsed("whole soak", started);
+  std::filesystem::remove_all(soak_dir());
 }
