@@ -5,9 +5,10 @@
 // them open; the windows closed in a random order (fixed seed, printed), one
 // of them — a graph window that asks before closing — refusing; Close All
 // with that window refusing again; Quit. The layer's live objects (GDI
-// objects, device contexts, windows) come back to their figures after each
-// stage and to those from before start-up at the end. Under the sanitizer
-// job LeakSanitizer checks the same run for leaked memory.
+// objects, device contexts, windows) come back to their figures from before
+// the first window once all are closed, and to those from before start-up
+// once the program is released. Under the sanitizer job LeakSanitizer checks
+// the same run for leaked memory.
 //
 // Every kind of the kinds table that builds windows needs a row in
 // soak_kinds (the test fails on one without); the row's commands must cover
