@@ -1,6 +1,9 @@
 #include "windows/twavelet_zerotree_window.h"
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "dialogs/input_functions.h"
@@ -13,6 +16,8 @@
 #include "plot/graph_primitives.h"
 #include "wavelet/compression_pipeline.h"
 #include "windows/bit_plane_header.h"
+#include "windows/encoding_figures.h"
+#include "windows/rate_distortion_plot.h"
 #include "windows/gray_pixels.h"
 #include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
@@ -33,7 +38,8 @@ twavelet_zerotree_window::twavelet_zerotree_window(HWND hwnd_, tmdi_manager* man
       bit_plane(0),
       bit_plane_total(0),
       gray_step(64),
-      max_bit_plane(0) {
+      max_bit_plane(0),
+      file_bytes(-1) {
   // An encoding keeps every coefficient until the user chooses a percentage.
   compression_percent = 0.0f;
 }
@@ -59,6 +65,8 @@ int twavelet_zerotree_window::respond_wm_command(WPARAM id, LPARAM lparam) {
       return twavelet_window::respond_wm_command(id, lparam);
     case CM_MAX_BIT_PLANE:
       return get_max_bit_plane();
+    case CM_PLOT_RATE_DISTORTION:
+      return OnPlotRateDistortion();
     default:
       return twavelet_window::respond_wm_command(id, lparam);
   }
@@ -102,6 +110,7 @@ int twavelet_zerotree_window::show_gray_image(timage* image) {
     if (show_legend) {
       draw_bit_plane_status(&graph_window, setup_rec.text_color, bit_plane, bit_plane_total);
       draw_map_legend(&graph_window, setup_rec.text_color, gray_step);
+      if (file_bytes >= 0) draw_encoding_figures(&graph_window, setup_rec.text_color, file_bytes, source_pixels());
     }
     put_visible_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image,
                            graph_window.client_rect);
@@ -144,6 +153,7 @@ int twavelet_zerotree_window::zerotree_encoding() {
   state.bit_plane = bit_plane;
   state.bit_plane_total = bit_plane_total;
   int written = 0;
+  file_bytes = -1;  // the figures shown are those of the file this run writes
   {
     twait_cursor wait;
     running_ = true;
@@ -157,8 +167,49 @@ int twavelet_zerotree_window::zerotree_encoding() {
   zerotree_map = std::move(state.zerotree_map);
   bit_plane = state.bit_plane;
   bit_plane_total = state.bit_plane_total;
-  if (written) set_window_title(compression_caption(wavelet_name, compression_percent, file_name.c_str()));
+  if (written) {
+    set_window_title(compression_caption(wavelet_name, compression_percent, file_name.c_str()));
+    encoded_ = true;
+    encoded_settings_ = settings;
+    encoded_max_bit_plane_ = max_bit_plane;
+    char title[64];
+    std::snprintf(title, sizeof title, "%s (%5.2f%%)", wavelet_name, static_cast<double>(compression_percent));
+    encoded_title_ = title;
+    struct stat status {};
+    if (::stat(name.data(), &status) == 0) file_bytes = static_cast<long long>(status.st_size);
+    if (file_bytes >= 0 && show_legend && graph_setup(&graph_window) != 0) {
+      draw_encoding_figures(&graph_window, setup_rec.text_color, file_bytes, source_pixels());
+      release_dc(&graph_window);
+    }
+  }
   return written;
+}
+
+long long twavelet_zerotree_window::source_pixels() const {
+  return static_cast<long long>(source_image->rows) * source_image->cols;
+}
+
+int twavelet_zerotree_window::OnPlotRateDistortion() {
+  if (!encoded_) {
+    message_puts(4, rate_distortion_caption, "There is no encoding to plot: run \"Wavelet Zerotree Encoding\" first.");
+    return 1;
+  }
+  trate_distortion table;
+  int computed = 0;
+  {
+    twait_cursor wait;
+    computed = compute_rate_distortion(*source_image, encoded_settings_, encoded_max_bit_plane_, table);
+  }
+  if (computed) {
+    plot_rate_distortion(manager->hwnd_frame, manager->hwnd_client, table, encoded_title_.c_str(),
+                         "Rate-Distortion: " + file_name);
+  }
+  return 1;
+}
+
+bool twavelet_zerotree_window::picture_to_save(trgb_picture& picture) {
+  keep_shown_picture();
+  return twavelet_window::picture_to_save(picture);
 }
 
 int twavelet_zerotree_window::get_max_bit_plane() {
