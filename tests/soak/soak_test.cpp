@@ -53,6 +53,7 @@ using tanswers = std::function<void(tscripted_user& user, int index)>;
 struct tsoak_command {
   UINT id;
   tanswers answers;  // null: the command shows nothing modal
+  bool opens_window = false;  // the command opens a window of another kind, which is then closed again
 };
 
 struct tsoak_kind {
@@ -97,6 +98,13 @@ std::string picture(int index) { return pictures()[static_cast<std::size_t>(inde
 
 void open_picture(tscripted_user& user, int index) { user.expect_open_file(picture(index)); }
 
+// "&Save Image As...": a BMP from even-numbered windows, a PNG from odd ones.
+tanswers save_as(const char* kind) {
+  return [kind](tscripted_user& u, int i) {
+    u.expect_save_file(soak_dir() + "/" + kind + "_" + std::to_string(i) + (i % 2 == 0 ? ".bmp" : ".png"));
+  };
+}
+
 // Where the encoder window `index` writes its .koz file.
 std::string koz_path(int index) { return soak_dir() + "/soak_" + std::to_string(index) + ".koz"; }
 
@@ -106,7 +114,9 @@ void number_dialog(tscripted_user& user, const std::string& value) {
 
 const std::vector<tsoak_kind>& soak_kinds() {
   static const std::vector<tsoak_kind> rows = {
-      {"IMGChild", open_picture, {{CM_RUN, nullptr}, {CM_STRETCH, nullptr}, {CM_COPY_TO_CLIPBOARD, nullptr}}},
+      {"IMGChild",
+       open_picture,
+       {{CM_RUN, nullptr}, {CM_SAVE_IMAGE_AS, save_as("image")}, {CM_STRETCH, nullptr}, {CM_COPY_TO_CLIPBOARD, nullptr}}},
       {"KORChild",
        open_picture,
        {
@@ -123,6 +133,7 @@ const std::vector<tsoak_kind>& soak_kinds() {
               u.boxes().expect("Compress");
             }},
            {CM_BITMAP_INFO, [](tscripted_user& u, int) { u.boxes().expect("Bitmap Info"); }},
+           {CM_SAVE_IMAGE_AS, save_as("compressed")},
            {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
@@ -145,7 +156,10 @@ const std::vector<tsoak_kind>& soak_kinds() {
               u.boxes().expect("Zerotree Encoding");
               u.boxes().expect("Zerotree Encoding Time");
             }},
+           // Opens a plot window of the encoding's rate and distortion.
+           {CM_PLOT_RATE_DISTORTION, nullptr, true},
            {CM_BITMAP_INFO, [](tscripted_user& u, int) { u.boxes().expect("Bitmap Info"); }},
+           {CM_SAVE_IMAGE_AS, save_as("encoded")},
            {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
@@ -156,6 +170,7 @@ const std::vector<tsoak_kind>& soak_kinds() {
            {CM_PROGRESSIVE_DECODING, nullptr},
            {CM_WAVELET_COMPRESS, [](tscripted_user& u, int) { u.boxes().expect("Zerotree Decoding"); }},
            {CM_SHOW_GRAY_IMAGE, nullptr},
+           {CM_SAVE_IMAGE_AS, save_as("decoded")},
            {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
@@ -172,6 +187,7 @@ const std::vector<tsoak_kind>& soak_kinds() {
            {CM_PLOT_HAAR, nullptr},
            {CM_PLOT_DAUB4, nullptr},
            {CM_PLOT_DAUB6, nullptr},
+           {CM_SAVE_IMAGE_AS, save_as("plot")},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
       // Of the newest image window and the newest compression window: the
@@ -180,6 +196,7 @@ const std::vector<tsoak_kind>& soak_kinds() {
        nullptr,
        {
            {CM_RUN, [](tscripted_user& u, int) { u.boxes().expect("Image Subtraction"); }},
+           {CM_SAVE_IMAGE_AS, save_as("difference")},
            {CM_STRETCH, nullptr},
            {CM_COPY_TO_CLIPBOARD, nullptr},
        }},
@@ -365,8 +382,20 @@ TEST_F(soak, every_kind_every_command_twenty_windows_closed_in_random_order_then
       for (const tsoak_command& c : run.row->commands) {
         SCOPED_TRACE(testing::Message() << "command " << c.id);
         if (c.answers) c.answers(user, i);
+        const int before = client_children();
         choose(c.id);
         ASSERT_TRUE(IsWindow(hwnd));
+        if (c.opens_window) {
+          ASSERT_EQ(client_children(), before + 1) << "no window opened";
+          HWND other = active();
+          ASSERT_NE(other, hwnd);
+          click_close_box(other);
+          pump_messages();
+          ASSERT_FALSE(IsWindow(other));
+          SendMessage(program->client_hwnd(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
+          pump_messages();
+        }
+        ASSERT_EQ(client_children(), before);
         ASSERT_EQ(active(), hwnd);
       }
     }
