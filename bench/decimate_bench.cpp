@@ -23,6 +23,7 @@
 
 #include "image/matrix2d.h"
 #include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 #include "wavelet/twavelet_2d_array.h"
 #include "wavelet/twavelets.h"
 

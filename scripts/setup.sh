@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Idempotent: when everything is present it only asks dpkg and returns.
+# Further packages may be named as arguments (scripts/ci-setup.sh does).
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -9,6 +10,7 @@ packages=(
   libpng-dev
   xvfb openbox xdotool x11-apps x11-utils imagemagick
   groff-base
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 #include "zerotree/rate_distortion.h"
 
 std::string formatted(const char* format, ...) {

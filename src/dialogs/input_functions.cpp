@@ -8,6 +8,7 @@
 
 #include "dialogs/bool_dialog.h"
 #include "dialogs/input_dialog.h"
+#include "messages/message_box.h"
 #include "dialogs/num_input_dialog.h"
 #include "platform/win_common_dialogs.h"
 
@@ -62,27 +63,33 @@ int boolean_dialog(HWND owner, const char* title, const char* prompt, int& value
   return 1;
 }
 
-int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
-  // The pattern is its own description.
+namespace {
+
+// A pattern that is its own description, the only filter.
+std::vector<tfile_filter> only_filter(const char* pattern) {
   const std::string filter_pattern = pattern != nullptr ? pattern : "";
-  return get_file_name_dlg(owner, std::vector<tfile_filter>{{filter_pattern, filter_pattern}}, title, name, max_len,
-                           mode);
+  return {{filter_pattern, filter_pattern}};
 }
 
-int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
-                      int max_len, int mode) {
-  max_len = std::min(max_len, file_buffer_size - 1);
-  if (name == nullptr || max_len < 1) return 0;
+}  // namespace
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, std::string& name, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, mode);
+}
+
+int get_file_name_dlg(HWND owner, const char* pattern, const char* title, char* name, int max_len, int mode) {
+  return get_file_name_dlg(owner, only_filter(pattern), title, name, max_len, mode);
+}
+
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, std::string& name,
+                      int mode) {
   const std::string first = filters.empty() ? std::string() : filters.front().patterns;
   const std::string filter_pattern = first.substr(0, first.find(';'));
 
-  // The caller's name lives in a buffer of max_len bytes, terminated or not.
+  // The file buffer holds any path the system allows (PATH_MAX is 4096).
   std::vector<char> file(file_buffer_size, '\0');
-  if (name[0] != '\0') {
-    std::memcpy(file.data(), name, strnlen(name, static_cast<std::size_t>(max_len)));
-  } else {
-    std::strncpy(file.data(), filter_pattern.c_str(), file_buffer_size - 1);
-  }
+  const std::string& initial = name.empty() ? filter_pattern : name;
+  std::memcpy(file.data(), initial.data(), std::min(initial.size(), std::size_t{file_buffer_size - 1}));
 
   // "description\0patterns\0" per filter, then one more zero byte.
   std::vector<char> filter;
@@ -113,7 +120,24 @@ int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, cons
 
   const BOOL chosen = mode == file_dlg_save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
   if (chosen == FALSE) return 0;
-  copy_bounded(name, file.data(), max_len);
+  name.assign(file.data(), strnlen(file.data(), file.size()));
+  return 1;
+}
+
+int get_file_name_dlg(HWND owner, const std::vector<tfile_filter>& filters, const char* title, char* name,
+                      int max_len, int mode) {
+  max_len = std::min(max_len, file_buffer_size - 1);
+  if (name == nullptr || max_len < 1) return 0;
+  // The caller's name lives in a buffer of max_len bytes, terminated or not.
+  std::string path(name, strnlen(name, static_cast<std::size_t>(max_len)));
+  if (get_file_name_dlg(owner, filters, title, path, mode) == 0) return 0;
+  if (path.size() > static_cast<std::size_t>(max_len - 1)) {
+    // Cut, it would name another file or none.
+    message_printf(4, "File Name", "The name of the chosen file is longer than %d characters:\r\n%s", max_len - 1,
+                   path.c_str());
+    return 0;
+  }
+  std::memcpy(name, path.c_str(), path.size() + 1);
   return 1;
 }
 

@@ -6,7 +6,9 @@
 #include "dialogs/editable_line.h"
 #include "platform/handles.h"
 
-enum tdata_type {
+// A fixed underlying type: a stored kind outside the table is a value the
+// enum can hold (it shows only the name and opens nothing), not undefined.
+enum tdata_type : int {
   float_type = 0,
   int_type = 1,
   bool_type = 2,

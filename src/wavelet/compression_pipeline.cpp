@@ -9,6 +9,7 @@
 #include "image/mirror_extension.h"
 #include "image/timage.h"
 #include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 #include "wavelet/twavelets.h"
 #include "wavelet/twavelet_2d_array.h"
 

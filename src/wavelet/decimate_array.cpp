@@ -387,14 +387,6 @@ tthreshold find_threshold(float** matrix, int rows, int cols, unsigned keep) {
 
 }  // namespace
 
-unsigned decimate_keep_count(float percent, int rows, int cols) {
-  const long double product = 0.01L * percent * rows * cols;
-  if (!(product > 0.0L)) return 0;
-  if (product >= static_cast<long double>(std::numeric_limits<unsigned>::max()))
-    return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(product);
-}
-
 int decimate_array(float** matrix, int rows, int cols, unsigned keep) {
   if (rows <= 0 || cols <= 0) return 1;
   const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);

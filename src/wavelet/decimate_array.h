@@ -1,12 +1,6 @@
 #pragma once
 // Keeping the largest coefficients: the selection behind twavelet_2d_array::decimate.
 
-// Number of coefficients `percent` per cent of rows × cols keeps: the product
-// is formed in extended precision so that an exact integer is not lost to
-// rounding (7.25 % of 100 × 100 keeps 725), then truncated. A negative or NaN
-// percent keeps 0; a product beyond the unsigned range gives its largest value.
-unsigned decimate_keep_count(float percent, int rows, int cols);
-
 // Keeps exactly `keep` elements of the 1-based rows × cols matrix (the largest
 // magnitudes, with the tie-breaks of the one-pass kept-list algorithm) and
 // sets every other element to 0.0. keep 0 zeroes everything; keep ≥ rows × cols

@@ -1,6 +1,7 @@
 #include "wavelet/twavelet_2d_array.h"
 
 #include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_block_passes.h"
 #include "wavelet/twavelet_levels.h"

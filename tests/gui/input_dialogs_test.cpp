@@ -258,10 +258,50 @@ TEST_F(input_dialogs, file_dialog_cancelled_or_too_long_leaves_the_name) {
   EXPECT_STREQ(name, "keep.koz");
   EXPECT_EQ(user.file_dialogs().back().initial_name, "keep.koz");
 
-  // A path longer than the caller's buffer is cut to fit it.
+  // A path longer than the caller's buffer is never cut (it would name
+  // another file): it is reported and the buffer keeps its name.
   user.expect_open_file("/a/rather/long/folder/name.koz");
+  user.boxes().expect("File Name",
+                      "The name of the chosen file is longer than 19 characters:\r\n/a/rather/long/folder/name.koz");
+  EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Open", name, 20, 0), 0);
+  EXPECT_STREQ(name, "keep.koz");
+
+  // Exactly 19 characters fit.
+  user.expect_open_file("/a/rather/long/f.kz");
   EXPECT_EQ(get_file_name_dlg(nullptr, "*.koz", "Open", name, 20, 0), 1);
-  EXPECT_STREQ(name, "/a/rather/long/fold");
+  EXPECT_STREQ(name, "/a/rather/long/f.kz");
+}
+
+// Names kept in strings come back whole, however long; the name shown first
+// is the string's, or the pattern when it is empty.
+TEST_F(input_dialogs, file_dialog_into_a_string_keeps_every_path_whole) {
+  const std::string folder = temp_dir();
+  std::string deep = folder;
+  while (deep.size() < 3000) deep += "/a_folder_with_a_long_name_" + std::to_string(deep.size());
+  struct tcase {
+    std::string chosen;
+    int mode;
+  } const cases[] = {
+      {deep + "/picture.bmp", file_dlg_open},
+      {deep + "/out.koz", file_dlg_save},
+      {folder + "/" + std::string(200, 'n') + ".bmp", file_dlg_open},
+  };
+  for (const tcase& c : cases) {
+    std::string name;
+    if (c.mode == file_dlg_save)
+      user.expect_save_file(c.chosen, true);
+    else
+      user.expect_open_file(c.chosen);
+    ASSERT_EQ(get_file_name_dlg(nullptr, "*.bmp", "Open", name, c.mode), 1) << c.chosen.size();
+    EXPECT_EQ(name, c.chosen);
+    EXPECT_EQ(user.file_dialogs().back().initial_name, "*.bmp");
+
+    // Asked again, the long name is what the dialog shows first.
+    user.expect_file_cancel();
+    EXPECT_EQ(get_file_name_dlg(nullptr, "*.bmp", "Open", name, c.mode), 0);
+    EXPECT_EQ(user.file_dialogs().back().initial_name, c.chosen);
+    EXPECT_EQ(name, c.chosen);
+  }
 }
 
 TEST_F(input_dialogs, save_dialog_asks_before_replacing_a_file) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wavelet/decimate_array.h"
+#include "wavelet/decimate_keep_count.h"
 
 namespace {
 
@@ -109,30 +110,6 @@ unsigned nonzero_count(const std::vector<float>& values) {
   unsigned count = 0;
   for (float v : values) count += v != 0.0f;
   return count;
-}
-
-TEST(decimate_keep_count, extended_precision_then_truncation) {
-  struct tcase {
-    float percent;
-    int rows, cols;
-    unsigned expected;
-  } const cases[] = {
-      {7.25f, 100, 100, 725},    // plain double arithmetic gives 724
-      {99.99f, 100, 100, 9998},  // the float 99.99 lies just below 99.99
-      {0.0f, 100, 100, 0},
-      {25.0f, 4, 4, 4},
-      {10.0f, 2048, 2048, 419430},
-      {50.0f, 1024, 1024, 524288},
-      {100.0f, 3, 5, 15},
-      {0.5f, 3, 3, 0},  // 0.045 truncates to nothing
-      {33.3f, 512, 512, 87293},
-      {-5.0f, 10, 10, 0},
-      {std::numeric_limits<float>::quiet_NaN(), 10, 10, 0},
-      {1e30f, 10, 10, std::numeric_limits<unsigned>::max()},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(decimate_keep_count(c.percent, c.rows, c.cols), c.expected)
-        << c.percent << " % of " << c.rows << " x " << c.cols;
 }
 
 TEST(decimate_array, tie_breaks_of_the_kept_list) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/headless.h"
+#include "platform/qt/dialog_keyboard.h"
 #include "platform/qt/surface_widgets.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_surface.h"
@@ -231,9 +232,13 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLG
   if (!dialog_ended(dialog) && IsWindow(dialog)) {
     dialog->visible = true;
     dialog->outer->setWindowModality(Qt::ApplicationModal);
+    // The keyboard is the dialog's from here: keys typed before the window
+    // system gives it the focus wait for it instead of being lost.
+    tdialog_keyboard keyboard(is_headless() ? nullptr : dialog->outer.data());
     dialog->outer->show();
     if (!is_headless()) dialog->outer->raise();
     dialog->outer->activateWindow();
+    keyboard.wait_for_focus(2000);
     QCoreApplication::processEvents();
     apply_pending_tops(dialog);
   }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/qt/gdi_objects.h"
@@ -36,11 +37,19 @@ QImage blank_image(int width, int height) {
   return image;
 }
 
+// Callers hand over headers that sit inside byte buffers (a BMP file read into
+// memory puts its info header at offset 14): they are copied out, never read
+// in place through a pointer that may be misaligned.
+BITMAPINFOHEADER copy_header(const void* at) {
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, at, sizeof header);
+  return header;
+}
+
 // The colour table sits right after the 40-byte header, whatever the header's
 // own size field claims.
-const RGBQUAD* colour_table(const BITMAPINFO* info) {
-  return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(info) +
-                                          sizeof(BITMAPINFOHEADER));
+const unsigned char* colour_table(const BITMAPINFO* info) {
+  return reinterpret_cast<const unsigned char*>(info) + sizeof(BITMAPINFOHEADER);
 }
 
 }  // namespace
@@ -57,13 +66,14 @@ HBITMAP CreateDIBitmap(HDC model, const BITMAPINFOHEADER* header, DWORD init, co
                        const BITMAPINFO* info, UINT usage) {
   if (model != nullptr && dc_lookup(model) == nullptr) return nullptr;
   if (header == nullptr || injected_failure("CreateDIBitmap")) return nullptr;
-  const std::int64_t width = header->biWidth;
-  const std::int64_t height = std::llabs(static_cast<std::int64_t>(header->biHeight));
+  const BITMAPINFOHEADER shape = copy_header(header);
+  const std::int64_t width = shape.biWidth;
+  const std::int64_t height = std::llabs(static_cast<std::int64_t>(shape.biHeight));
   if (!acceptable_size(width, height)) return nullptr;
   if ((init & CBM_INIT) == 0) return register_bitmap(blank_image(static_cast<int>(width), static_cast<int>(height)));
 
   if (bits == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return nullptr;
-  const BITMAPINFOHEADER& format = info->bmiHeader;
+  const BITMAPINFOHEADER format = copy_header(info);
   const unsigned bit_count = format.biBitCount;
   const bool true_colour = bit_count == 24 || bit_count == 32;
   if (format.biCompression != BI_RGB || (bit_count != 1 && bit_count != 4 && bit_count != 8 && !true_colour))
@@ -78,16 +88,18 @@ HBITMAP CreateDIBitmap(HDC model, const BITMAPINFOHEADER* header, DWORD init, co
     const std::uint32_t full_table = 1u << bit_count;
     const std::uint32_t table_size =
         format.biClrUsed == 0 || format.biClrUsed > full_table ? full_table : format.biClrUsed;
-    const RGBQUAD* table = colour_table(info);
+    const unsigned char* table = colour_table(info);
     for (std::uint32_t i = 0; i < 256; ++i) {
       // Indices past the table draw black.
-      colours[i] = i < table_size ? qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue) : qRgb(0, 0, 0);
+      RGBQUAD entry{};
+      if (i < table_size) std::memcpy(&entry, table + i * sizeof entry, sizeof entry);
+      colours[i] = qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
     }
   }
 
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
-  const bool bottom_up = header->biHeight > 0;
+  const bool bottom_up = shape.biHeight > 0;
   const auto* data = static_cast<const unsigned char*>(bits);
   const unsigned bytes_per_pixel = bit_count / 8;
   const unsigned mask = true_colour ? 0 : (1u << bit_count) - 1;

@@ -93,7 +93,10 @@ void refit_if_changed(HWND window);
 // or changed its frame. Lives as a child of the window's QWindow.
 class tframe_watcher : public QObject {
  public:
-  tframe_watcher(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+  // Found again by its name: the class has no meta-object of its own, so
+  // findChild<tframe_watcher*> would take any child object for one.
+  static constexpr const char* name = "kor_frame_watcher";
+  tframe_watcher(HWND window, QObject* parent) : QObject(parent), window_(window) { setObjectName(name); }
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
@@ -127,7 +130,8 @@ void watch_frame(HWND window, QWidget* outer) {
     });
   }
   QWindow* handle = outer->windowHandle();
-  if (handle == nullptr || handle->findChild<tframe_watcher*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+  if (handle == nullptr ||
+      handle->findChild<QObject*>(QString::fromLatin1(tframe_watcher::name), Qt::FindDirectChildrenOnly) != nullptr)
     return;
   handle->installEventFilter(new tframe_watcher(window, handle));
 }

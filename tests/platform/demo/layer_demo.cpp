@@ -7,7 +7,9 @@
 //
 // Exits 0 when every check held and the screenshot was written.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -28,6 +30,12 @@ HMENU frame_menu = nullptr;
 HMENU lines_menu = nullptr;
 HMENU picture_menu = nullptr;
 std::vector<unsigned char> bmp_file;
+
+// A DIB header with room for the largest colour table after it.
+struct tdib_info {
+  BITMAPINFO info;
+  RGBQUAD more_colours[255];
+};
 int failures = 0;
 
 void check(bool ok, const char* what) {
@@ -86,12 +94,14 @@ void draw_picture(HWND window, HDC dc) {
   GetClientRect(window, &r);
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (bmp_file.size() > 54) {
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bmp_file.data() + 14);
-    DWORD offset = *reinterpret_cast<const DWORD*>(bmp_file.data() + 10);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(bmp_file.data() + 14);
-    HBITMAP bitmap = offset < bmp_file.size()
-                         ? CreateDIBitmap(dc, header, CBM_INIT, bmp_file.data() + offset, info, DIB_RGB_COLORS)
-                         : nullptr;
+    // The headers sit at offsets 10 and 14 of the file: copied out, not cast.
+    DWORD offset = 0;
+    std::memcpy(&offset, bmp_file.data() + 10, sizeof offset);
+    tdib_info dib{};
+    std::memcpy(&dib, bmp_file.data() + 14, std::min(sizeof dib, bmp_file.size() - 14));
+    HBITMAP bitmap = offset < bmp_file.size() ? CreateDIBitmap(dc, &dib.info.bmiHeader, CBM_INIT,
+                                                               bmp_file.data() + offset, &dib.info, DIB_RGB_COLORS)
+                                              : nullptr;
     check(bitmap != nullptr, "the BMP did not become a bitmap");
     if (bitmap != nullptr) {
       BITMAP size{};
