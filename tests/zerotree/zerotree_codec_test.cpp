@@ -185,12 +185,12 @@ TEST(zerotree_encoding, reports_in_order_and_shows_each_pass_when_asked) {
 // Callers that only want the file or the image leave the map out: the same
 // bytes and pixels, no map; a display hook still gets its pictures and maps.
 TEST(zerotree_codec, without_the_map_the_file_and_the_image_are_the_same) {
+  tscripted_messages messages;
   const std::string dir = temp_dir();
   const timage& source = cached_test_image("chelsea_256_gray8.bmp");
   const tencoded kept = encode(source, dir + "/kept.koz", 1);
   ASSERT_EQ(kept.result, 1);
-  ttest_answerer* user = static_cast<ttest_answerer*>(current_message_answerer());
-  user->answer_all(IDOK);
+  messages->answer_all(IDOK);
   tzerotree_encoder_settings settings;
   settings.wavelet_type = 1;
   settings.keep_map = false;
