@@ -45,12 +45,16 @@ void twavelet_2d_array::decimate(float percent) {
   decimate_array(matrix, rows, cols, decimate_keep_count(percent, rows, cols));
 }
 
-void twavelet_2d_array::inverse_transform() {
+void twavelet_2d_array::inverse_transform() { inverse_transform_into(matrix); }
+
+// The column pass moves the values over; the row pass then works on the
+// result in place.
+void twavelet_2d_array::inverse_transform_into(float** result, const std::function<void(int, int)>& rows_done) {
   if (rows < 1 || cols < 1) return;
   report_long_levels(*wavelet, rows, cols, false);
-  wavelet_column_pass(matrix, rows, cols, *wavelet, false, nullptr);
+  wavelet_column_pass(matrix, result, rows, cols, *wavelet, false, nullptr);
   trange_scan scan;
-  const bool scanned = wavelet_row_pass(matrix, rows, cols, *wavelet, false, &scan);
+  const bool scanned = wavelet_row_pass(result, rows, cols, *wavelet, false, &scan, rows_done);
   if (!scanned || !scan.result(inverse_min, inverse_max))
-    literal_range(matrix, rows, cols, 1, 1, matrix[1][1], inverse_min, inverse_max);
+    literal_range(result, rows, cols, 1, 1, result[1][1], inverse_min, inverse_max);
 }

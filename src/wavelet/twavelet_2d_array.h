@@ -7,6 +7,8 @@
 // double work vector (a side above 8124) is skipped in every row and column
 // it occurs in, and reported once per transform.
 
+#include <functional>
+
 class twavelet;
 
 class twavelet_2d_array {
@@ -23,6 +25,12 @@ class twavelet_2d_array {
   // Declared last: the table of virtual operations is transform, decimate,
   // inverse_transform, then the destructor.
   virtual ~twavelet_2d_array() = default;
+
+  // inverse_transform read from the matrix and written to `result` (rows x
+  // cols; the matrix keeps its values unless it is `result`): result ends to
+  // the bit as the matrix would. `rows_done`, when given, is told on the
+  // workers of every run of result rows [first, last] once it is final.
+  void inverse_transform_into(float** result, const std::function<void(int first, int last)>& rows_done = {});
 
   twavelet* wavelet;
   float** matrix;

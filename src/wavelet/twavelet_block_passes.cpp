@@ -302,12 +302,14 @@ bool run_blocks(int signals, int n, trange_scan* scan, F&& block) {
 }  // namespace
 
 // Without block memory the rows are filtered in place one by one.
-bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, trange_scan* scan) {
+bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, trange_scan* scan,
+                      const trows_done& done) {
   const tpyramid pyramid = forward ? forward_pyramid : inverse_pyramid;
   const bool ran = run_blocks(rows, cols, scan, [&](const tblock& b, int r0, int count, trange_scan* s) {
     gather_rows(m, r0, count, cols, b.signals());
     pyramid(w, b, cols);
     scatter_rows(m, r0, count, cols, b.signals(), s);
+    if (done) done(r0, r0 + count - 1);
   });
   if (!ran) {
     for (int i = 1; i <= rows; ++i) {
@@ -316,6 +318,7 @@ bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, 
       else
         w.inverse_transform(m[i], cols);
     }
+    if (done && rows >= 1) done(1, rows);
     return false;
   }
   return scan != nullptr;
@@ -325,22 +328,35 @@ bool wavelet_row_pass(float** m, int rows, int cols, twavelet& w, bool forward, 
 // that cannot be had, the allocator has said so and the pass is skipped.
 bool wavelet_column_pass(float** m, int rows, int cols, twavelet& w, bool forward,
                          trange_scan* scan) {
+  return wavelet_column_pass(m, m, rows, cols, w, forward, scan);
+}
+
+// A block's columns are read whole before any of them is written, so `from`
+// and `to` may be one matrix. Without memory for a vector, `to` gets the
+// untransformed columns, as the pass in place on a copy would leave it.
+bool wavelet_column_pass(float** from, float** to, int rows, int cols, twavelet& w, bool forward,
+                         trange_scan* scan) {
   const tpyramid pyramid = forward ? forward_pyramid : inverse_pyramid;
   const bool ran = run_blocks(cols, rows, scan, [&](const tblock& b, int c0, int count, trange_scan* s) {
-    gather_columns(m, c0, count, rows, b.signals());
+    gather_columns(from, c0, count, rows, b.signals());
     pyramid(w, b, rows);
-    scatter_columns(m, c0, count, rows, b.signals(), s);
+    scatter_columns(to, c0, count, rows, b.signals(), s);
   });
   if (!ran) {
     float* v = allocate_f_vector(1, rows);
-    if (v == nullptr) return false;
+    if (v == nullptr) {
+      if (from != to)
+        for (int i = 1; i <= rows; ++i)
+          std::memcpy(to[i] + 1, from[i] + 1, static_cast<std::size_t>(cols) * sizeof(float));
+      return false;
+    }
     for (int j = 1; j <= cols; ++j) {
-      for (int i = 1; i <= rows; ++i) v[i] = m[i][j];
+      for (int i = 1; i <= rows; ++i) v[i] = from[i][j];
       if (forward)
         w.transform(v, rows);
       else
         w.inverse_transform(v, rows);
-      for (int i = 1; i <= rows; ++i) m[i][j] = v[i];
+      for (int i = 1; i <= rows; ++i) to[i][j] = v[i];
     }
     free_f_vector(v, 1);
     return false;

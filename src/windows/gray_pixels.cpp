@@ -23,23 +23,28 @@ int gray_palette_index(int value, int gray_levels) {
 }
 
 BOOL put_gray_image(HDC dc, int x, int y, const timage& image) {
-  if (image.rows <= 0 || image.cols <= 0 || image.gray_levels <= 0) return FALSE;
+  return put_gray_image_part(dc, x, y, image, image.rows, image.cols);
+}
+
+BOOL put_gray_image_part(HDC dc, int x, int y, const timage& whole, int rows, int cols) {
+  if (whole.rows <= 0 || whole.cols <= 0 || whole.gray_levels <= 0) return FALSE;
+  if (rows <= 0 || cols <= 0 || rows > whole.rows || cols > whole.cols) return FALSE;
   // An 8-bit top-down device-independent bitmap whose colour table is the
   // gray ramp and whose indices are the palette indices put_gray_pixel uses.
-  const std::size_t stride = (static_cast<std::size_t>(image.cols) + 3) / 4 * 4;
-  std::vector<unsigned char> bits(stride * static_cast<std::size_t>(image.rows), 0);
+  const std::size_t stride = (static_cast<std::size_t>(cols) + 3) / 4 * 4;
+  std::vector<unsigned char> bits(stride * static_cast<std::size_t>(rows), 0);
   unsigned char index_of[256];
-  for (int v = 0; v < 256; ++v) index_of[v] = static_cast<unsigned char>(gray_palette_index(v, image.gray_levels));
-  for (int i = 1; i <= image.rows; ++i) {
-    const unsigned char* in = image.pixels[i] + 1;
+  for (int v = 0; v < 256; ++v) index_of[v] = static_cast<unsigned char>(gray_palette_index(v, whole.gray_levels));
+  for (int i = 1; i <= rows; ++i) {
+    const unsigned char* in = whole.pixels[i] + 1;
     unsigned char* out = bits.data() + stride * static_cast<std::size_t>(i - 1);
-    for (int j = 0; j < image.cols; ++j) out[j] = index_of[in[j]];
+    for (int j = 0; j < cols; ++j) out[j] = index_of[in[j]];
   }
   std::vector<unsigned char> info_bytes(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   auto* info = reinterpret_cast<BITMAPINFO*>(info_bytes.data());
   info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info->bmiHeader.biWidth = image.cols;
-  info->bmiHeader.biHeight = -image.rows;
+  info->bmiHeader.biWidth = cols;
+  info->bmiHeader.biHeight = -rows;
   info->bmiHeader.biPlanes = 1;
   info->bmiHeader.biBitCount = 8;
   info->bmiHeader.biCompression = BI_RGB;
@@ -50,8 +55,8 @@ BOOL put_gray_image(HDC dc, int x, int y, const timage& image) {
     const BYTE level = static_cast<BYTE>(i);
     table[i] = RGBQUAD{level, level, level, 0};
   }
-  return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(image.cols), static_cast<DWORD>(image.rows), 0, 0, 0,
-                           static_cast<UINT>(image.rows), bits.data(), info, DIB_RGB_COLORS) != 0
+  return SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(cols), static_cast<DWORD>(rows), 0, 0, 0,
+                           static_cast<UINT>(rows), bits.data(), info, DIB_RGB_COLORS) != 0
              ? TRUE
              : FALSE;
 }

@@ -21,3 +21,6 @@ int gray_palette_index(int value, int gray_levels);
 // 256-entry gray ramp (entry i = (i, i, i)), as put_gray_pixel does with the
 // gray palette selected; FALSE when the platform refused.
 BOOL put_gray_image(HDC dc, int x, int y, const timage& image);
+// The same for the top-left rows x cols of `image` alone, which reads no
+// other pixel; FALSE also when the part is empty or larger than the image.
+BOOL put_gray_image_part(HDC dc, int x, int y, const timage& image, int rows, int cols);

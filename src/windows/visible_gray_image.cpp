@@ -1,7 +1,6 @@
 #include "windows/visible_gray_image.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "image/timage.h"
 #include "platform/win_gdi.h"
@@ -12,11 +11,7 @@ BOOL put_visible_gray_image(HDC dc, int x, int y, const timage& image, const REC
   const int cols = std::min(image.cols, static_cast<int>(client.right) - x);
   const int rows = std::min(image.rows, static_cast<int>(client.bottom) - y);
   if (rows <= 0 || cols <= 0) return TRUE;
-  if (rows == image.rows && cols == image.cols) return put_gray_image(dc, x, y, image);
-  timage part(rows, cols, image.gray_levels);
-  if (part.rows == 0) return FALSE;
-  for (int i = 1; i <= rows; ++i) std::memcpy(part.pixels[i] + 1, image.pixels[i] + 1, static_cast<std::size_t>(cols));
-  return put_gray_image(dc, x, y, part);
+  return put_gray_image_part(dc, x, y, image, rows, cols);
 }
 
 void clear_around_picture(graph_window_struct* gw, int cols, int rows) {

@@ -102,7 +102,7 @@ class tdecoder_run {
   const tkoz_header& header_;
   const int n_;
   tmatrix2d sum_;                     // S: the accumulated coefficients
-  std::unique_ptr<tmatrix2d> work_;   // W: a copy of S, inverse-transformed in place
+  std::unique_ptr<tmatrix2d> work_;   // W: the inverse transform of S
   twavelet& wavelet_;
   const int show_progressive_;
   timage& result_;
@@ -182,22 +182,15 @@ int tdecoder_run::run() {
 
 void tdecoder_run::rebuild(int planes, bool last, bool changed) {
   if (changed || rebuilt_planes_ < 0) {
-    float** s = sum_.get();
-    float** w = s;
-    const int min_rows = std::max(1, (1 << 16) / n_);
-    if (!last) {
-      // The copy is as large as the transform's first sweep: it is shared out too.
-      w = work_->get();
-      run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int end, int) {
-        for (int i = first + 1; i <= end + 1; ++i)
-          std::memcpy(w[i] + 1, s[i] + 1, static_cast<std::size_t>(n_) * sizeof(float));
-      });
-    }
-    w[1][1] = header_.lowpass;
-    twavelet_2d_array inverse(w, &wavelet_, n_, n_);
-    inverse.inverse_transform();
-    run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int last, int) {
-      for (int i = first + 1; i <= last + 1; ++i) rebuilt_pixels(w[i] + 1, result_.pixels[i] + 1, n_);
+    // (1, 1) is coded in no pass: it holds the lowpass value for good.
+    float** const s = sum_.get();
+    s[1][1] = header_.lowpass;
+    // The transform reads the sums and writes the copy; its rows become
+    // pixels on the worker that finished them, while they are in its cache.
+    float** const w = last ? s : work_->get();
+    twavelet_2d_array inverse(s, &wavelet_, n_, n_);
+    inverse.inverse_transform_into(w, [&](int first, int end) {
+      for (int i = first; i <= end; ++i) rebuilt_pixels(w[i] + 1, result_.pixels[i] + 1, n_);
     });
   }
   rebuilt_planes_ = planes;

@@ -263,10 +263,37 @@ TEST_P(twavelet_2d_lanes, blocked_passes_match_the_literal_transform_bit_for_bit
         // The inverse of data that is no transform: every tap matters.
         fill(fast.get(), s.rows, s.cols, kind, gen);
         copy(fast.get(), slow.get(), s.rows, s.cols);
+        tmatrix2d source(s.rows, s.cols);
+        copy(fast.get(), source.get(), s.rows, s.cols);
         t.inverse_transform();
-        reference::inverse_transform_2d(w->coefficients, c.count, c.coarsest, slow.get(), s.rows,
-                                        s.cols);
+        const auto literal = reference::inverse_transform_2d(w->coefficients, c.count, c.coarsest,
+                                                             slow.get(), s.rows, s.cols);
         ASSERT_TRUE(same_bits(slow.get(), fast.get(), s.rows, s.cols));
+
+        // Out of place: the source is left as it was, the result and its
+        // range are the literal ones, and every row is told of once, when
+        // it is final.
+        tmatrix2d kept(s.rows, s.cols);
+        copy(source.get(), kept.get(), s.rows, s.cols);
+        tmatrix2d result(s.rows, s.cols);
+        fill(result.get(), s.rows, s.cols, 0, gen);
+        std::vector<int> told(s.rows + 1, 0);
+        std::vector<int> final_when_told(s.rows + 1, 0);
+        twavelet_2d_array from(source.get(), w.get(), s.rows, s.cols);
+        from.inverse_transform_into(result.get(), [&](int first, int last) {
+          for (int i = first; i <= last; ++i) {
+            ++told[i];
+            final_when_told[i] = same_bits(slow.get() + i - 1, result.get() + i - 1, 1, s.cols);
+          }
+        });
+        ASSERT_TRUE(same_bits(kept.get(), source.get(), s.rows, s.cols));
+        ASSERT_TRUE(same_bits(slow.get(), result.get(), s.rows, s.cols));
+        EXPECT_EQ(bits(from.inverse_max), bits(literal.max));
+        EXPECT_EQ(bits(from.inverse_min), bits(literal.min));
+        for (int i = 1; i <= s.rows; ++i) {
+          EXPECT_EQ(told[i], 1) << "row " << i;
+          EXPECT_TRUE(final_when_told[i]) << "row " << i;
+        }
       }
     }
   }
