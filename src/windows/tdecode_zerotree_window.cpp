@@ -128,8 +128,23 @@ void tdecode_zerotree_window::keep_shown_picture() {
   unkept_picture_ = nullptr;
   const bool held = graph_window.hdc != nullptr;
   if (!held && set_dc_and_mode(&graph_window) == 0) return;
-  keep_gray_image(*picture);
+  if (!redraw_kept_bitmap(*picture)) keep_gray_image(*picture);
   if (!held) release_dc(&graph_window);
+}
+
+bool tdecode_zerotree_window::redraw_kept_bitmap(const timage& picture) {
+  BITMAP shape{};
+  if (hbitmap == nullptr || GetObject(hbitmap, sizeof shape, &shape) == 0) return false;
+  if (shape.bmWidth != picture.cols || shape.bmHeight != picture.rows) return false;
+  HDC memory = CreateCompatibleDC(graph_window.hdc);
+  if (memory == nullptr) return false;
+  bool drawn = false;
+  {
+    tselect_guard select(memory, hbitmap);
+    drawn = select.selected() && put_gray_image(memory, 0, 0, picture);
+  }
+  DeleteDC(memory);
+  return drawn;
 }
 
 void tdecode_zerotree_window::show_pass(const timage& image) {
