@@ -8,6 +8,7 @@
 #include "app/cli_pictures.h"
 #include "app/cli_zerotree.h"
 #include "compare/subtraction_report.h"
+#include "image/image_distortion.h"
 #include "image/timage.h"
 
 namespace {
@@ -52,20 +53,6 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-tdifference_figures difference_figures(const timage& original, const timage& decoded) {
-  tdifference_figures figures;
-  unsigned long long squares = 0;
-  for (int i = 1; i <= original.rows; ++i)
-    for (int j = 1; j <= original.cols; ++j) {
-      const int d = std::abs(original.pixels[i][j] - decoded.pixels[i][j]);
-      squares += static_cast<unsigned long long>(d * d);
-      if (d > figures.max_difference) figures.max_difference = d;
-    }
-  const double pixels = static_cast<double>(original.rows) * original.cols;
-  figures.mse = pixels > 0 ? static_cast<double>(squares) / pixels : 0.0;
-  return figures;
-}
-
 int compare_command(const tkor_request& request, tjob_result& result) {
   tcli_messages& messages = *cli_messages();
   toperand original;
@@ -90,7 +77,7 @@ int compare_command(const tkor_request& request, tjob_result& result) {
   // of that image, and the run still fails as `kor decode` does.
   tsubtraction_report report;
   if (!subtraction_report(&original.image, &decoded.image, &report)) return 0;
-  const tdifference_figures figures = difference_figures(original.image, decoded.image);
+  const timage_distortion figures = image_distortion(original.image, decoded.image);
   result.summary = "Original: " + request.input + " (" + original.how + ")\n" +
                    "Decoded: " + request.output + " (" + decoded.how + ")\n" +
                    report.average_error + "\n" + report.psnr + "\n" +

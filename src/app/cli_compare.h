@@ -15,14 +15,6 @@
 
 class timage;
 
-// Mean of the squared differences (summed exactly) and the largest absolute
-// difference of two images of one size.
-struct tdifference_figures {
-  double mse = 0.0;
-  int max_difference = 0;
-};
-tdifference_figures difference_figures(const timage& original, const timage& decoded);
-
 // The whole command; 1, or 0 after the failure's message (a .koz whose data
 // ends early is compared as far as it decodes, and the run then fails).
 int compare_command(const tkor_request& request, tjob_result& result);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "wavelet/decimate_keep_count.h"
+#include "zerotree/rate_distortion.h"
 
 std::string formatted(const char* format, ...) {
   va_list args;
@@ -52,11 +53,11 @@ std::string kept_text(unsigned long long kept, unsigned long long total) {
 }
 
 std::string bits_per_pixel_text(long long bytes, long long pixels) {
-  return formatted("%.4f", pixels == 0 ? 0.0 : 8.0 * static_cast<double>(bytes) / static_cast<double>(pixels));
+  return formatted("%.4f", bits_per_pixel(bytes, pixels));
 }
 
 std::string ratio_text(long long bytes, long long pixels) {
-  return formatted("%.2f : 1", bytes == 0 ? 0.0 : static_cast<double>(pixels) / static_cast<double>(bytes));
+  return formatted("%.2f : 1", compression_ratio(bytes, pixels));
 }
 
 std::string ms_text(double ms) { return formatted("%.1f ms", ms); }

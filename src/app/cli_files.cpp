@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -25,99 +23,12 @@ struct tfile_identity {
 
 std::vector<tfile_identity> input_files;
 
-// Temporary files alive in this process, for the signal handler: a run
-// stopped by Ctrl-C or a kill leaves none behind. Fixed storage, because the
-// handler may only call async-signal-safe functions.
-constexpr int max_live_temps = 8;
-constexpr int temp_name_room = PATH_MAX + 1;
-char live_temps[max_live_temps][temp_name_room];
-volatile sig_atomic_t live_temp_used[max_live_temps];
-
-void remove_live_temps(int signal_number) {
-  for (int k = 0; k < max_live_temps; ++k)
-    if (live_temp_used[k]) unlink(live_temps[k]);
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-void install_signal_cleanup() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-    std::signal(signal_number, remove_live_temps);
-}
-
-int remember_temp(const std::string& path) {
-  if (path.size() >= static_cast<std::size_t>(temp_name_room)) return -1;
-  for (int k = 0; k < max_live_temps; ++k) {
-    if (live_temp_used[k]) continue;
-    std::memcpy(live_temps[k], path.c_str(), path.size() + 1);
-    live_temp_used[k] = 1;
-    return k;
-  }
-  return -1;
-}
-
-void forget_temp(const std::string& path) {
-  for (int k = 0; k < max_live_temps; ++k)
-    if (live_temp_used[k] && path == live_temps[k]) live_temp_used[k] = 0;
-}
-
 const tfile_identity* input_with(const struct stat& status) {
   for (const auto& input : input_files)
     if (input.device == status.st_dev && input.inode == status.st_ino) return &input;
   return nullptr;
 }
 
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string temp_folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-}
-
-// Makes a file from a mkstemp pattern; the descriptor, or -1 with errno.
-int make_temp(const std::string& pattern, std::string& made) {
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  install_signal_cleanup();
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  made = name.data();
-  remember_temp(made);
-  return fd;
-}
-
-mode_t default_file_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool write_all(int fd, const std::uint8_t* data, std::size_t size, int& error_number) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_number = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The refusals common to open() and check_output_path(); fills `status`
 // when the path exists.
@@ -181,14 +92,20 @@ int check_output_path(const std::string& path) {
   return refuse_output(path, status, exists);
 }
 
-toutput_file::toutput_file(std::string path) : path_(std::move(path)), target_(path_) {}
+toutput_file::toutput_file(std::string path) : path_(std::move(path)) {}
 
 toutput_file::~toutput_file() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temp_path_.empty() && !committed_) {
-    ::unlink(temp_path_.c_str());
-    forget_temp(temp_path_);
+  if (direct_fd_ >= 0) ::close(direct_fd_);
+  if (!direct_temp_.empty()) {
+    ::unlink(direct_temp_.c_str());
+    forget_temp_file(direct_temp_);
   }
+}
+
+const std::string& toutput_file::temp_path() const {
+  static const std::string none;
+  if (direct_) return direct_temp_;
+  return replacement_ ? replacement_->temp_path() : none;
 }
 
 int toutput_file::fail(const char* verb, int error_number) {
@@ -201,42 +118,35 @@ int toutput_file::open() {
   bool exists = false;
   if (!refuse_output(path_, status, exists)) return 0;
   direct_ = path_ == "-" || (exists && !S_ISREG(status.st_mode));
-  mode_t mode = default_file_mode();
-  std::string folder;
   if (direct_) {
-    folder = temp_folder();
+    direct_fd_ = make_temp_file(temp_folder() + "/.kor.kor-XXXXXX", direct_temp_);
+    if (direct_fd_ < 0) return fail("write", errno);
   } else {
-    // Through a symbolic link, the file it names is replaced, not the link.
-    struct stat link_status {};
-    if (::lstat(path_.c_str(), &link_status) == 0 && S_ISLNK(link_status.st_mode)) {
-      char resolved[PATH_MAX];
-      if (::realpath(path_.c_str(), resolved) != nullptr) target_ = resolved;
-    }
-    if (exists) mode = status.st_mode & 07777;
-    folder = folder_of(target_);
+    replacement_ = std::make_unique<tfile_replacement>(path_);
+    if (!replacement_->open()) return fail("write", replacement_->error());
   }
-  const std::string name = direct_ ? std::string("kor") : name_of(target_);
-  fd_ = make_temp(folder + "/." + name + ".kor-XXXXXX", temp_path_);
-  if (fd_ < 0) return fail("write", errno);
-  if (!direct_ && ::fchmod(fd_, mode) != 0) return fail("write", errno);
-  if (cli_messages() != nullptr) cli_messages()->show_name_as(temp_path_, path_);
+  if (cli_messages() != nullptr) cli_messages()->show_name_as(temp_path(), path_);
   return 1;
 }
 
 int toutput_file::write(const std::vector<std::uint8_t>& bytes) {
+  if (!direct_) {
+    if (!replacement_->write(bytes.data(), bytes.size())) return fail("write", replacement_->error());
+    return 1;
+  }
   int error_number = 0;
-  if (!write_all(fd_, bytes.data(), bytes.size(), error_number)) return fail("write", error_number);
+  if (!write_all_bytes(direct_fd_, bytes.data(), bytes.size(), error_number)) return fail("write", error_number);
   return 1;
 }
 
 long long toutput_file::size() const {
   struct stat status {};
-  if (temp_path_.empty() || ::stat(temp_path_.c_str(), &status) != 0) return -1;
+  if (temp_path().empty() || ::stat(temp_path().c_str(), &status) != 0) return -1;
   return static_cast<long long>(status.st_size);
 }
 
 int toutput_file::copy_to_target() {
-  const int in = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(direct_temp_.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return fail("write", errno);
   int out = STDOUT_FILENO;
   if (path_ != "-") {
@@ -258,7 +168,7 @@ int toutput_file::copy_to_target() {
     }
     if (n == 0) break;
     int error_number = 0;
-    if (!write_all(out, buffer.data(), static_cast<std::size_t>(n), error_number)) {
+    if (!write_all_bytes(out, buffer.data(), static_cast<std::size_t>(n), error_number)) {
       result = fail("write", error_number);
       break;
     }
@@ -269,33 +179,22 @@ int toutput_file::copy_to_target() {
 }
 
 int toutput_file::commit() {
-  if (fd_ >= 0) {
-    const int closed = ::close(fd_);
-    fd_ = -1;
+  if (!direct_) {
+    if (!replacement_ || !replacement_->commit()) return fail("write", replacement_ ? replacement_->error() : EBADF);
+    return 1;
+  }
+  if (direct_fd_ >= 0) {
+    const int closed = ::close(direct_fd_);
+    direct_fd_ = -1;
     if (closed != 0) return fail("write", errno);
   }
-  if (direct_) return copy_to_target();
-  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) return fail("write", errno);
-  committed_ = true;
-  forget_temp(temp_path_);
-  return 1;
-}
-
-tscratch_file::~tscratch_file() {
-  if (path_.empty()) return;
-  ::unlink(path_.c_str());
-  forget_temp(path_);
+  return copy_to_target();
 }
 
 int tscratch_file::open() {
-  const std::string folder = temp_folder();
-  const int fd = make_temp(folder + "/kor-XXXXXX", path_);
-  if (fd < 0) {
-    say_os_error(folder, "make a temporary file", errno);
-    return 0;
-  }
-  ::close(fd);
-  return 1;
+  if (file_.open()) return 1;
+  say_os_error(temp_folder(), "make a temporary file", file_.error());
+  return 0;
 }
 
 int write_bmp_output(const std::string& path, const timage& image) {

@@ -11,8 +11,11 @@
 // file in the temporary folder, once the result is complete.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "messages/file_replacement.h"
 
 class timage;
 
@@ -34,7 +37,7 @@ class toutput_file {
   // temporary file. 1, or 0 after the message.
   int open();
   // The temporary file, for writers that take a name (the zerotree encoder).
-  const std::string& temp_path() const { return temp_path_; }
+  const std::string& temp_path() const;
   const std::string& path() const { return path_; }
   // Appends bytes to the temporary file; 1, or 0 after the message.
   int write(const std::vector<std::uint8_t>& bytes);
@@ -48,12 +51,13 @@ class toutput_file {
   int fail(const char* verb, int error_number);
   int copy_to_target();
 
-  std::string path_;     // as the user named it
-  std::string target_;   // what is replaced: path_, or where its symbolic link points
-  std::string temp_path_;
-  int fd_ = -1;
-  bool direct_ = false;  // "-" or an existing file that is not a plain file
-  bool committed_ = false;
+  std::string path_;  // as the user named it
+  std::unique_ptr<tfile_replacement> replacement_;  // a plain file, or a new one
+  // "-" or an existing file that is not a plain file: written from a file
+  // in the temporary folder once complete.
+  bool direct_ = false;
+  std::string direct_temp_;
+  int direct_fd_ = -1;
 };
 
 // A file of the run's own in the temporary folder ($TMPDIR or /tmp),
@@ -61,16 +65,15 @@ class toutput_file {
 class tscratch_file {
  public:
   tscratch_file() = default;
-  ~tscratch_file();
   tscratch_file(const tscratch_file&) = delete;
   tscratch_file& operator=(const tscratch_file&) = delete;
 
   // 1, or 0 after the message.
   int open();
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
 
  private:
-  std::string path_;
+  ttemp_file file_;
 };
 
 // The 8-bit gray-ramp BMP of `image` into `path` through a toutput_file.

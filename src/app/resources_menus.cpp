@@ -38,6 +38,7 @@ tmenu_entry window_popup() {
 }
 
 tmenu_entry copy_to_clipboard() { return menu_item(CM_COPY_TO_CLIPBOARD, "&Copy Image to Clipboard"); }
+tmenu_entry save_image_as() { return menu_item(CM_SAVE_IMAGE_AS, "&Save Image As..."); }
 
 tmenu_entry image_popup(bool with_bitmap_info) {
   std::vector<tmenu_entry> items;
@@ -45,6 +46,7 @@ tmenu_entry image_popup(bool with_bitmap_info) {
   items.push_back(menu_item(CM_STRETCH, "St&retch Bitmap"));
   items.push_back(menu_separator());
   items.push_back(copy_to_clipboard());
+  items.push_back(save_image_as());
   return menu_popup("&Image", std::move(items));
 }
 
@@ -90,7 +92,9 @@ void register_kor_menus() {
                                         menu_item(CM_SHOW_TRANSFORM, "Show Wavelet &Transform"),
                                         menu_separator(),
                                         menu_item(CM_SHOW_BIT_PLANES, "Show &Bit Planes During Encoding"),
-                                        menu_item(CM_WAVELET_COMPRESS, "Wavelet &Zerotree Encoding...")}),
+                                        menu_item(CM_WAVELET_COMPRESS, "Wavelet &Zerotree Encoding..."),
+                                        menu_separator(),
+                                        menu_item(CM_PLOT_RATE_DISTORTION, "Plot &Rate-Distortion")}),
                     wavelet_setup_popup(true),
                     image_popup(true),
                     window_popup(),
@@ -116,7 +120,7 @@ void register_kor_menus() {
                                                          menu_separator(),
                                                          menu_item(CM_STARTING_COMPONENT,
                                                                    "&Set Starting Component...")}),
-                                   menu_popup("&Image", {copy_to_clipboard()}),
+                                   menu_popup("&Image", {copy_to_clipboard(), save_image_as()}),
                                    window_popup(),
                                });
 

@@ -2,8 +2,11 @@
 
 #include "framework/commands.h"
 #include "windows/timg_window_manager.h"
+#include "windows/tdecode_zerotree_window_manager.h"
+#include "windows/tsub_window_manager.h"
 #include "windows/twavelet_plot_window_manager.h"
 #include "windows/twavelet_window_manager.h"
+#include "windows/twavelet_zerotree_window_manager.h"
 
 const char* const szFrameClass = "IMGFrame";
 const char* const szIMGSClass = "IMGChild";
@@ -21,10 +24,10 @@ const char* const SUB_title = "SUB Window";
 const tmdi_kind mdi_kinds[kind_count] = {
     {CM_OPEN_IMAGE, szIMGSClass, IMG_title, "IMGMenu", 3, make_img_window_manager},
     {CM_OPEN_WAVELET, szKORSClass, KOR_title, "KORMenu", 4, make_wavelet_window_manager},
-    {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, nullptr},
-    {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, nullptr},
+    {CM_OPEN_ZEROTREE_ENCODER, szZENCClass, KOR_title, "KOREncZMenu", 4, make_wavelet_zerotree_window_manager},
+    {CM_OPEN_ZEROTREE_DECODER, szZDECClass, DEC_title, "KORDecZMenu", 3, make_decode_zerotree_window_manager},
     {CM_OPEN_PLOT, szWPLOTClass, KOR_title, "KORPLOTMenu", 4, make_wavelet_plot_window_manager},
-    {CM_OPEN_SUBTRACTION, szSUBSClass, SUB_title, "SUBMenu", 3, nullptr},
+    {CM_OPEN_SUBTRACTION, szSUBSClass, SUB_title, "SUBMenu", 3, make_sub_window_manager},
 };
 
 const tkind_index registration_order[kind_count] = {

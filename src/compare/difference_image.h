@@ -7,7 +7,8 @@
 class timage;
 
 // Δ(i, j) = |original(i, j) − decoded(i, j)|, rows × cols of the original with
-// its gray_levels. `psnr` receives 20·log10(L / rms) in dB, L the original's
+// its gray_levels. `psnr` receives the PSNR of image_distortion
+// (image/image_distortion.h): 20·log10(L / rms) in dB, L the original's
 // gray_levels and rms the root of the mean squared difference, summed in
 // single precision in row order; 200 when the images are identical. Null
 // after a message when the pair cannot be subtracted (see

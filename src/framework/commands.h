@@ -23,6 +23,7 @@ constexpr unsigned int CM_OPEN_SUBTRACTION = 1718;
 constexpr unsigned int CM_PRINT = 14;  // no menu item
 constexpr unsigned int CM_GRAPH_SETUP = 905;
 constexpr unsigned int CM_COPY_TO_CLIPBOARD = 914;
+constexpr unsigned int CM_SAVE_IMAGE_AS = 915;
 
 // Image and subtraction windows.
 constexpr unsigned int CM_RUN = 1701;
@@ -39,6 +40,7 @@ constexpr unsigned int CM_THRESHOLD_PERCENT = 1806;
 constexpr unsigned int CM_PROGRESSIVE_DECODING = 1809;
 constexpr unsigned int CM_MAX_BIT_PLANE = 1811;
 constexpr unsigned int CM_SHOW_BIT_PLANES = 1812;
+constexpr unsigned int CM_PLOT_RATE_DISTORTION = 1813;
 
 // Wavelet plot window.
 constexpr unsigned int CM_PLOT_HAAR = 1801;

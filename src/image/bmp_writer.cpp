@@ -73,6 +73,43 @@ std::vector<std::uint8_t> encode_gray_bmp(const timage& image) {
   return out;
 }
 
+std::vector<std::uint8_t> encode_rgb_bmp(const trgb_picture& picture) {
+  std::vector<std::uint8_t> out;
+  if (picture.empty()) return out;
+  constexpr std::uint32_t offset = kbmp_file_header_bytes + kbmp_info_header_bytes;
+  const std::uint64_t row = bmp_row_bytes(24, static_cast<std::uint64_t>(picture.width));
+  const std::uint64_t pixels = row * static_cast<std::uint64_t>(picture.height);
+  if (pixels > UINT32_MAX - offset) return out;
+  const auto image_size = static_cast<std::uint32_t>(pixels);
+  out.reserve(image_size + offset);
+  put16(out, kbmp_file_type);
+  put32(out, image_size + offset);
+  put32(out, 0);  // reserved words
+  put32(out, offset);
+  put32(out, kbmp_info_header_bytes);
+  put32(out, static_cast<std::uint32_t>(picture.width));
+  put32(out, static_cast<std::uint32_t>(picture.height));
+  put16(out, 1);  // planes
+  put16(out, 24);
+  put32(out, 0);  // uncompressed
+  put32(out, image_size);
+  put32(out, 0);  // resolution unknown
+  put32(out, 0);
+  put32(out, 0);  // no colour table
+  put32(out, 0);
+  const std::size_t padding = row - 3 * static_cast<std::uint64_t>(picture.width);
+  for (int y = picture.height - 1; y >= 0; --y) {  // bottom row first
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = picture.at(x, y);
+      out.push_back(p[2]);
+      out.push_back(p[1]);
+      out.push_back(p[0]);
+    }
+    out.insert(out.end(), padding, 0);
+  }
+  return out;
+}
+
 int write_gray_bmp(const char* path, const timage& image) {
   if (image.rows <= 0 || image.cols <= 0) {
     message_puts(4, kcaption, "The image is empty: nothing to write.");

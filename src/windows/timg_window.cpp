@@ -375,3 +375,8 @@ int timg_window::OnStretch() {
   InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }
+
+bool timg_window::picture_to_save(trgb_picture& picture) {
+  if (hbitmap != nullptr) return tmdi_graph_window::picture_to_save(picture);
+  return rgb_picture_of_bmp(bmp, picture);
+}

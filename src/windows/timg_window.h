@@ -62,6 +62,9 @@ class timg_window : public tmdi_graph_window {
   virtual int show_bitmap_image(HDC dc, HBITMAP bitmap, const tlogical_palette& palette);
   virtual int OnStretch();
   ~timg_window() override;
+  // The kept gray (or result) image, whole; before any, the picture read
+  // from the file, in its own colours.
+  bool picture_to_save(trgb_picture& picture) override;
 
   timage* current_image;  // owned_image, or an image a subclass owns
   std::string file_name;

@@ -6,6 +6,8 @@
 #include "messages/object_list.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
+#include "windows/bitmap_picture.h"
+#include "windows/save_image_as.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ int tmdi_graph_window::respond_wm_command(WPARAM id, LPARAM lparam) {
   switch (id) {
     case CM_GRAPH_SETUP: return respond_wm_graph_setup();
     case CM_COPY_TO_CLIPBOARD: return OnCopyToClipboard();
+    case CM_SAVE_IMAGE_AS: return OnSaveImageAs();
     case CM_PRINT: return respond_wm_print();
     default: return tmdi_child_window::respond_wm_command(id, lparam);
   }
@@ -179,4 +182,15 @@ int tmdi_graph_window::respond_wm_graph_setup() {
   if (ok == 0) return 0;  // the values edited so far keep their new values
   InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
+}
+
+bool tmdi_graph_window::picture_to_save(trgb_picture& picture) {
+  // save_image_to_bitmap leaves the picture selected in memory_dc.
+  return read_bitmap_picture(hbitmap, memory_dc, picture);
+}
+
+int tmdi_graph_window::OnSaveImageAs() {
+  trgb_picture picture;
+  picture_to_save(picture);
+  return save_picture_as(hwnd, picture);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "framework/mdi_child_window.h"
+#include "image/rgb_picture.h"
 #include "plot/graph_setup.h"
 #include "plot/graph_window_struct.h"
 
@@ -25,7 +26,8 @@ class tmdi_graph_window : public tmdi_child_window {
 
   // Creates memory_dc; 0 (after a message) when it could not be made.
   int respond_wm_create(HWND hwnd) override;
-  // 905 graph setup, 914 copy to clipboard, 14 print; the rest to the base.
+  // 905 graph setup, 914 copy to clipboard, 915 save image as, 14 print;
+  // the rest to the base.
   int respond_wm_command(WPARAM id, LPARAM lparam) override;
   // Stretches the saved picture over the current client area.
   int respond_wm_paint() override;
@@ -43,6 +45,12 @@ class tmdi_graph_window : public tmdi_child_window {
   // Cancel, which keeps the values already edited.
   virtual int respond_wm_graph_setup();
   ~tmdi_graph_window() override;
+  // "&Save Image As...": picture_to_save() into a file the user names; 1
+  // when written, 0 when cancelled or after a message.
+  virtual int OnSaveImageAs();
+  // The window's picture at full size: the saved picture (hbitmap); false
+  // when there is none yet.
+  virtual bool picture_to_save(trgb_picture& picture);
 
   HDC memory_dc;  // owned
   HBITMAP hbitmap;  // owned; the saved picture, null until the first save

@@ -1,5 +1,6 @@
 #include "windows/twavelet_plot_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "image/vectors.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
+#include "plot/graph_primitives.h"
 #include "plot/graph_text.h"
+#include "plot/world_window.h"
 #include "plot/text_align_guard.h"
 #include "plot/typed_data.h"
 #include "plot/xy_graph.h"
@@ -22,6 +25,8 @@ constexpr int default_no_of_samples = 1024;
 constexpr const char* haar_name = "Haar Wavelet";
 constexpr const char* daub4_name = "Daub4 Wavelet";
 constexpr const char* daub6_name = "Daub6 Wavelet";
+// Half the side of the square that marks each kept point.
+constexpr int point_mark = 2;
 
 }  // namespace
 
@@ -82,6 +87,8 @@ int twavelet_plot_window::set_starting_component() {
 }
 
 int twavelet_plot_window::plot_wavelet(twavelet* wavelet, const char* name) {
+  point_x_.clear();
+  point_y_.clear();
   const int n = no_of_samples;
   const int plotted = static_cast<int>(0.75 * n);
   if (wavelet == nullptr || starting_component < 1 || starting_component > n) return 1;
@@ -136,3 +143,51 @@ int twavelet_plot_window::plot_wavelet(twavelet* wavelet, const char* name) {
 int twavelet_plot_window::OnPlotHaarWavelet() { return plot_wavelet(haar_wavelet.get(), haar_name); }
 int twavelet_plot_window::OnPlotDaub4Wavelet() { return plot_wavelet(daub4_wavelet.get(), daub4_name); }
 int twavelet_plot_window::OnPlotDaub6Wavelet() { return plot_wavelet(daub6_wavelet.get(), daub6_name); }
+
+int twavelet_plot_window::plot_points(const char* title, const std::string& caption, std::vector<float> x,
+                                      std::vector<float> y) {
+  if (x.size() != y.size()) return 1;
+  point_x_ = std::move(x);
+  point_y_ = std::move(y);
+  points_caption_ = caption;
+  if (title != nullptr) {
+    std::strncpy(setup_rec.graph_title, title, sizeof setup_rec.graph_title - 1);
+    setup_rec.graph_title[sizeof setup_rec.graph_title - 1] = '\0';
+  }
+  return draw_points();
+}
+
+int twavelet_plot_window::draw_points() {
+  const int count = static_cast<int>(point_x_.size());
+  release_dc(&graph_window);
+  if (graph_setup(&graph_window) == 0) return 1;
+  if (setup_rec.scale_window_from_data && count > 0) {
+    setup_rec.x_min = setup_rec.x_max = point_x_[0];
+    setup_rec.y_min = setup_rec.y_max = point_y_[0];
+    for (int i = 1; i < count; ++i) {
+      setup_rec.x_min = std::min(setup_rec.x_min, point_x_[static_cast<std::size_t>(i)]);
+      setup_rec.x_max = std::max(setup_rec.x_max, point_x_[static_cast<std::size_t>(i)]);
+      setup_rec.y_min = std::min(setup_rec.y_min, point_y_[static_cast<std::size_t>(i)]);
+      setup_rec.y_max = std::max(setup_rec.y_max, point_y_[static_cast<std::size_t>(i)]);
+    }
+  }
+  draw_graph_frame(&setup_rec, &graph_window);
+  draw_xy_curve(&graph_window, point_x_.data(), point_y_.data(), count, setup_rec.line_color);
+  for (int i = 0; i < count; ++i) {
+    int col = 0, row = 0;
+    xy_to_window_col_row(&graph_window, point_x_[static_cast<std::size_t>(i)], point_y_[static_cast<std::size_t>(i)],
+                         &col, &row);
+    color_rect(graph_window.hdc, col - point_mark, row - point_mark, col + point_mark, row + point_mark,
+               setup_rec.line_color);
+  }
+  set_dc_and_mode(&graph_window);
+  save_image_to_bitmap();
+  SetWindowText(hwnd, points_caption_.c_str());
+  return 1;
+}
+
+int twavelet_plot_window::respond_wm_graph_setup() {
+  const int ok = tmdi_graph_window::respond_wm_graph_setup();
+  if (ok && !point_x_.empty()) draw_points();
+  return ok;
+}

@@ -6,8 +6,14 @@
 // index, with the axes as Setup Graph says. Each plot command draws
 // everything afresh; the settings take effect at the next plot. The window
 // closes without asking.
+//
+// Other windows plot their own figures in it (plot_points): points joined
+// by a curve, each marked, which Setup Graph's OK draws again with the new
+// settings until a wavelet plot replaces them.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "wavelet/twavelets.h"
 #include "windows/tmdi_graph_window.h"
@@ -33,6 +39,13 @@ class twavelet_plot_window : public tmdi_graph_window {
   virtual int OnPlotHaarWavelet();
   virtual int OnPlotDaub4Wavelet();
   virtual int OnPlotDaub6Wavelet();
+  // Plots (x[i], y[i]) in order under `title` (at most 40 characters), with
+  // `caption` as the window caption, and keeps them; 1, also when nothing
+  // could be drawn (after a message).
+  virtual int plot_points(const char* title, const std::string& caption, std::vector<float> x,
+                          std::vector<float> y);
+  // The graph window's list; after OK the kept points are drawn again.
+  int respond_wm_graph_setup() override;
 
   int starting_component;
   int no_of_samples;
@@ -41,5 +54,11 @@ class twavelet_plot_window : public tmdi_graph_window {
   std::unique_ptr<tDaub6_wavelet> daub6_wavelet;
 
  private:
+  // Draws the kept points; 1.
+  int draw_points();
+
   char caption_[80];  // "%s: (%d)"
+  std::vector<float> point_x_;  // the kept points of plot_points; empty for a wavelet plot
+  std::vector<float> point_y_;
+  std::string points_caption_;
 };

@@ -46,6 +46,7 @@ const std::map<unsigned, std::string> texts = {
     {CM_CLOSE_ALL, "C&lose All"},
     {CM_GRAPH_SETUP, "Setup &Graph..."},
     {CM_COPY_TO_CLIPBOARD, "&Copy Image to Clipboard"},
+    {CM_SAVE_IMAGE_AS, "&Save Image As..."},
     {CM_OPEN_IMAGE, "&Open Image BMP file..."},
     {CM_BITMAP_INFO, "&Bitmap Info..."},
     {CM_STRETCH, "St&retch Bitmap"},
@@ -66,6 +67,7 @@ const std::map<unsigned, std::string> texts = {
     {CM_PROGRESSIVE_DECODING, "&Show Progressive Decoding"},
     {CM_MAX_BIT_PLANE, "Set Max &Bit Plane..."},
     {CM_SHOW_BIT_PLANES, "Show &Bit Planes During Encoding"},
+    {CM_PLOT_RATE_DISTORTION, "Plot &Rate-Distortion"},
 };
 
 // A popup from its item list: numbers, 0 for a separator; `own` overrides
@@ -107,7 +109,7 @@ TEST_F(menus, image_menu) {
   EXPECT_EQ(loaded("IMGMenu"), (std::vector<std::string>{
                                    popup("&File", main_file),
                                    popup("&Run", {1701}, {{1701, "&Show Gray Image"}}),
-                                   popup("&Image", {1705, 0, 914}),
+                                   popup("&Image", {1705, 0, 914, 915}),
                                    popup("&Window", window_items),
                                }));
 }
@@ -117,7 +119,7 @@ TEST_F(menus, wavelet_compression_menu) {
                                    popup("&File", kor_file),
                                    popup("&Run", {1706, 0, 1799, 0, 1750}, {{1750, "Show Wavelet &Compressed Image"}}),
                                    popup("&Setup", {1805, 1806, 1710}),
-                                   popup("&Image", {1703, 1705, 0, 914}),
+                                   popup("&Image", {1703, 1705, 0, 914, 915}),
                                    popup("&Window", window_items),
                                }));
 }
@@ -126,9 +128,9 @@ TEST_F(menus, zerotree_encoder_menu) {
   EXPECT_EQ(loaded("KOREncZMenu"),
             (std::vector<std::string>{
                 popup("&File", main_file),
-                popup("&Run", {1706, 0, 1799, 0, 1812, 1750}, {{1750, "Wavelet &Zerotree Encoding..."}}),
+                popup("&Run", {1706, 0, 1799, 0, 1812, 1750, 0, 1813}, {{1750, "Wavelet &Zerotree Encoding..."}}),
                 popup("&Setup", {1805, 1806, 1710, 1811}),
-                popup("&Image", {1703, 1705, 0, 914}),
+                popup("&Image", {1703, 1705, 0, 914, 915}),
                 popup("&Window", window_items),
             }));
 }
@@ -137,7 +139,7 @@ TEST_F(menus, zerotree_decoder_menu) {
   EXPECT_EQ(loaded("KORDecZMenu"), (std::vector<std::string>{
                                        popup("&File", kor_file),
                                        popup("&Run", {1706, 0, 1809, 1750}, {{1750, "&Decode Wavelet Zerotree File"}}),
-                                       popup("&Image", {1705, 0, 914}),
+                                       popup("&Image", {1705, 0, 914, 915}),
                                        popup("&Window", window_items),
                                    }));
 }
@@ -147,7 +149,7 @@ TEST_F(menus, wavelet_plot_menu) {
                                        popup("&File", main_file),
                                        popup("&Run", {1801, 1802, 1803}),
                                        popup("&Setup", {905, 0, 1804}),
-                                       popup("&Image", {914}),
+                                       popup("&Image", {914, 915}),
                                        popup("&Window", window_items),
                                    }));
 }
@@ -156,7 +158,7 @@ TEST_F(menus, subtraction_menu) {
   EXPECT_EQ(loaded("SUBMenu"), (std::vector<std::string>{
                                    popup("&File", main_file, {{22, "About &KOR..."}}),
                                    popup("&Run", {1701}, {{1701, "&Run Image Subtraction"}}),
-                                   popup("&Image", {1705, 0, 914}),
+                                   popup("&Image", {1705, 0, 914, 915}),
                                    popup("&Window", window_items),
                                }));
 }

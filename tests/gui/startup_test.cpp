@@ -64,19 +64,25 @@ TEST_F(program_start, about_box_then_frame_then_quit_with_zero) {
   pump_messages();
   save_window_png(frame, picture_path("frame"));
 
-  // Nobody answers these yet: no child is open, and the kinds without a
-  // window class open nothing.
-  for (UINT id : {CM_RUN, CM_COPY_TO_CLIPBOARD, CM_OPEN_SUBTRACTION, CM_TILE, CM_CLOSE_ALL}) {
+  // Nobody answers these yet: no child is open.
+  for (UINT id : {CM_RUN, CM_COPY_TO_CLIPBOARD, CM_TILE, CM_CLOSE_ALL}) {
     SendMessage(frame, WM_COMMAND, id, 0);
     EXPECT_EQ(program.frame()->last_command, id);
   }
   EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
+  // A subtraction window needs two windows to compare: it is refused.
+  user.boxes().expect("No Encode/Image Window",
+                      "There must be an active encode or image window\r\nto do image subtraction");
+  SendMessage(frame, WM_COMMAND, CM_OPEN_SUBTRACTION, 0);
+  pump_messages();
+  EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
+  ASSERT_EQ(user.boxes().shown().size(), 1u);
   // An image window asks for its file; Cancel takes the new window away again.
   user.expect_file_cancel();
   SendMessage(frame, WM_COMMAND, CM_OPEN_IMAGE, 0);
   pump_messages();
   EXPECT_EQ(GetWindow(program.client_hwnd(), GW_CHILD), nullptr);
-  EXPECT_TRUE(user.boxes().shown().empty());
+  EXPECT_EQ(user.boxes().shown().size(), 1u);
 
   user.expect_dialog("ABOUT_DIALOG").press(IDOK);
   EXPECT_TRUE(choose_menu_item(frame, CM_ABOUT));

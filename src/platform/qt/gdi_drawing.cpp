@@ -12,8 +12,19 @@ namespace {
 
 void fill_device_rect(QImage& surface, QRect area, QRgb rgb) {
   area = area.intersected(surface.rect());
+  if (area.isEmpty()) return;
+  if (surface.depth() != 32) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) gdi_write_pixel(surface, x, y, rgb);
+    }
+    return;
+  }
+  // One row pointer a row and a plain fill: the same pixels as writing them
+  // one by one, at the speed of memory.
+  const QRgb value = rgb | 0xFF000000u;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) gdi_write_pixel(surface, x, y, rgb);
+    auto* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
+    std::fill(row + area.left(), row + area.right() + 1, value);
   }
 }
 

@@ -1,0 +1,200 @@
+// The zerotree windows on a 2048 x 2048 BMP, offscreen, every report box
+// answered OK and the save dialog answered with a file name:
+// - encoding in the encoder window with the map picture shown after the last
+//   pass only, and after every pass ("Show &Bit Planes During Encoding");
+// - one pass's display: building the map picture from the map (the core's
+//   part) and showing it with the status lines and the legend, timed inside
+//   the run (display_ms; target: the two together 15 ms at most);
+// - decoding in the decoder window plainly and progressively, beside one
+//   inverse transform of 2048 x 2048 and one display of the decoded image
+//   (target: progressive costs at most one of each per pass more).
+// The counters give the passes, so the per-pass figures can be read off.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "image/bmp_writer.h"
+#include "image/matrix2d.h"
+#include "image/timage.h"
+#include "platform/headless.h"
+#include "platform/win_user.h"
+#include "wavelet/twavelet.h"
+#include "wavelet/twavelet_2d_array.h"
+#include "windows/tdecode_zerotree_window.h"
+#include "windows/twavelet_zerotree_window.h"
+#include "zerotree/zerotree_pass.h"
+
+namespace {
+
+constexpr int side = 2048;
+
+struct tbench_setup {
+  tbench_setup() {
+    user.boxes().answer_all(IDOK);
+    user.on_unexpected = [](const std::string&) {};
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = "ZerotreeBench";
+    RegisterClass(&wc);
+    window = CreateWindow("ZerotreeBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1280, 1024, nullptr,
+                          nullptr, nullptr, nullptr);
+    pump_messages();
+    // A picture with detail at every scale, so that every bit plane codes.
+    timage picture(side, side);
+    for (int i = 1; i <= side; ++i)
+      for (int j = 1; j <= side; ++j) picture.pixels[i][j] = static_cast<unsigned char>((i * 7 + j * 3 + i * j) % 256);
+    const std::string dir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
+    bmp = dir + "/kor_zerotree_bench_2048.bmp";
+    koz = dir + "/kor_zerotree_bench_2048.koz";
+    write_gray_bmp(bmp.c_str(), picture);
+  }
+  static tbench_setup& get() {
+    static tbench_setup setup;
+    return setup;
+  }
+  tscripted_user user;
+  HWND window = nullptr;
+  std::string bmp;
+  std::string koz;
+};
+
+// The windows, timing each display their runs ask for.
+struct tdisplay_clock {
+  double ms = 0.0;
+  int count = 0;
+  template <class tshow>
+  int time(tshow show) {
+    const auto start = std::chrono::steady_clock::now();
+    const int shown = show();
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++count;
+    return shown;
+  }
+  double per_display() const { return count > 0 ? ms / count : 0.0; }
+};
+
+class ttimed_encoder : public twavelet_zerotree_window {
+ public:
+  using twavelet_zerotree_window::twavelet_zerotree_window;
+  int show_gray_image(timage* image) override {
+    return clock.time([&] { return twavelet_zerotree_window::show_gray_image(image); });
+  }
+  tdisplay_clock clock;
+};
+
+class ttimed_decoder : public tdecode_zerotree_window {
+ public:
+  using tdecode_zerotree_window::tdecode_zerotree_window;
+  int show_gray_image(timage* image) override {
+    return clock.time([&] { return tdecode_zerotree_window::show_gray_image(image); });
+  }
+  tdisplay_clock clock;
+};
+
+template <class twindow_class>
+std::unique_ptr<twindow_class> open_window(const std::string& file) {
+  tbench_setup& s = tbench_setup::get();
+  auto w = std::make_unique<twindow_class>(s.window, nullptr, file.c_str());
+  w->hwnd = s.window;
+  w->graph_window.hwnd = s.window;
+  w->respond_wm_create(s.window);
+  return w;
+}
+
+std::unique_ptr<ttimed_encoder> encoder(int show_bit_planes) {
+  auto w = open_window<ttimed_encoder>(tbench_setup::get().bmp);
+  w->show_bit_planes = show_bit_planes;
+  w->OnRun();  // the gray image is made once per window
+  return w;
+}
+
+int encode(twavelet_zerotree_window& w) {
+  tbench_setup::get().user.expect_save_file(tbench_setup::get().koz);
+  return w.zerotree_encoding();
+}
+
+void BM_encoder_window(benchmark::State& state) {
+  auto w = encoder(static_cast<int>(state.range(0)));
+  w->clock = tdisplay_clock{};
+  for (auto _ : state) encode(*w);
+  state.counters["passes"] = w->bit_plane_total;
+  state.counters["display_ms"] = w->clock.per_display();
+  w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_encoder_window)->ArgName("every_pass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Building one pass's map picture from the map (the core does it for the
+// display); the display itself is timed in the runs above (display_ms).
+void BM_build_map_picture(benchmark::State& state) {
+  auto w = encoder(0);
+  encode(*w);
+  for (auto _ : state) draw_map_picture(*w->zerotree_map, w->gray_step, *w->result_image);
+  w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_build_map_picture)->Unit(benchmark::kMillisecond);
+
+// "Show &Gray Image" of the last map picture after a run: drawn and kept whole.
+void BM_show_gray_image_after_encoding(benchmark::State& state) {
+  auto w = encoder(0);
+  encode(*w);
+  for (auto _ : state) w->show_gray_image(w->result_image.get());
+  w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_show_gray_image_after_encoding)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<ttimed_decoder> decoder(int show_progressive) {
+  static bool encoded = false;
+  if (!encoded) {
+    auto w = encoder(0);
+    encode(*w);
+    w->respond_wm_destroy(tbench_setup::get().window);
+    encoded = true;
+  }
+  auto w = open_window<ttimed_decoder>(tbench_setup::get().koz);
+  w->show_progressive = show_progressive;
+  return w;
+}
+
+void BM_decoder_window(benchmark::State& state) {
+  auto w = decoder(static_cast<int>(state.range(0)));
+  for (auto _ : state) w->zerotree_decoding();
+  state.counters["passes"] = w->bit_plane_total;
+  state.counters["display_ms"] = w->clock.per_display();
+  w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_decoder_window)->ArgName("progressive")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The two things a progressive pass adds: an inverse transform of the whole
+// array (Haar, as the file says) and a display of the rebuilt image.
+void BM_inverse_transform_2048(benchmark::State& state) {
+  tmatrix2d matrix(side, side);
+  float** x = matrix.get();
+  std::unique_ptr<twavelet> wavelet = make_wavelet(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 1; i <= side; ++i)
+      for (int j = 1; j <= side; ++j) x[i][j] = static_cast<float>((i * j) % 97);
+    state.ResumeTiming();
+    twavelet_2d_array inverse(x, wavelet.get(), side, side);
+    inverse.inverse_transform();
+  }
+}
+BENCHMARK(BM_inverse_transform_2048)->Unit(benchmark::kMillisecond);
+
+// "Show &Gray Image" of the decoded image after a run: drawn and kept whole.
+void BM_show_decoded_image(benchmark::State& state) {
+  auto w = decoder(1);
+  w->zerotree_decoding();
+  for (auto _ : state) w->show_gray_image(w->result_image.get());
+  w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_show_decoded_image)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
