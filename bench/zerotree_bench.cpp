@@ -11,6 +11,28 @@
 //
 // Thread count: --threads=N (default: the machine's cores), for the library
 // and for the kor processes alike; OpenJPEG runs with its default.
+//
+// Measured on the 15-core build machine under a load of 5 to 8 (other
+// builds), BM_zerotree_versus_openjpeg, kor processes / library in process
+// against OpenJPEG, encode + decode:
+//   side cap   bpp   kor ms  OpenJPEG ms  kor/OpenJPEG  library/OpenJPEG
+//    512  11  0.55    27.9        73.5         0.38            0.12
+//   1024  13  0.59    47.9       184.4         0.26            0.14
+//   2048  15  0.60   120.7       587.9         0.21            0.12
+//    512 all  6.15    43.4        77.3         0.56            0.24
+//   1024 all  3.94    76.5       185.3         0.41            0.25
+//   2048 all  2.52   168.0       584.8         0.29            0.19
+// bench/compare_openjpeg.sh times the same four processes with hyperfine on
+// ImageMagick's resize (an RLE8 BMP, as a user's file would be); in one run
+// there, against the coder before the huge-page blocks and the worker pool
+// (same bytes and pixels):
+//   side cap   bpp   kor ms (before)   OpenJPEG ms   ratio (before)
+//    512  11  0.55    24.2   (27.5)        76.5        0.32  (0.37)
+//   1024  13  0.59    53.4   (72.9)       222.5        0.24  (0.31)
+//   2048  15  0.62   114.1  (182.8)       792.7        0.14  (0.23)
+//    512 all  7.03    38.7   (46.9)        76.5        0.51  (0.64)
+//   1024 all  5.56    84.1  (130.6)       222.5        0.38  (0.56)
+//   2048 all  4.72   224.5  (409.6)       792.7        0.28  (0.50)
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -217,6 +239,7 @@ void write_pgm(const std::string& path, const timage& image) {
 void BM_zerotree_versus_openjpeg(benchmark::State& st) {
   prepare();
   const int side = int(st.range(0));
+  const int cap = int(st.range(1));
   const std::string kor = kor_binary(), opj_compress = on_path("opj_compress"), opj_decompress = on_path("opj_decompress");
   if (kor.empty() || opj_compress.empty() || opj_decompress.empty()) {
     st.SkipWithError("needs kor next to the bench folder and opj_compress / opj_decompress (libopenjp2-tools)");
@@ -232,16 +255,17 @@ void BM_zerotree_versus_openjpeg(benchmark::State& st) {
   double kor_total = 0, library_total = 0, opj_total = 0;
   bool ok = true;
   for (auto _ : st) {
-    kor_total += seconds_of({kor, "encode", "--wavelet", "daub4", thread_option, bmp, koz}, ok);
+    kor_total += seconds_of(
+        {kor, "encode", "--wavelet", "daub4", "--max-planes", std::to_string(cap), thread_option, bmp, koz}, ok);
     kor_total += seconds_of({kor, "decode", thread_option, koz, decoded}, ok);
     opj_total += seconds_of({opj_compress, "-i", pgm, "-o", j2k, "-r", "16"}, ok);
     opj_total += seconds_of({opj_decompress, "-i", j2k, "-o", j2k_decoded}, ok);
     const auto start = std::chrono::steady_clock::now();
     tzerotree_encoder_state state;
-    ok = ok && encode(side, photo, 0, state);
+    ok = ok && encode(side, photo, cap, state);
     timage rebuilt;
     tzerotree_decoder_state decoder;
-    ok = ok && zerotree_decode_file(file_for(side, photo, 0).c_str(), 0, rebuilt, decoder);
+    ok = ok && zerotree_decode_file(file_for(side, photo, cap).c_str(), 0, rebuilt, decoder);
     library_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (!ok) st.SkipWithError("a run failed");
@@ -252,12 +276,25 @@ void BM_zerotree_versus_openjpeg(benchmark::State& st) {
   st.counters["kor_per_openjpeg"] = kor_total / opj_total;
   st.counters["library_per_openjpeg"] = library_total / opj_total;
   st.counters["koz_bytes"] = double(file_size(koz));
+  st.counters["koz_bpp"] = 8.0 * double(file_size(koz)) / (double(side) * side);
   st.counters["j2k_bytes"] = double(file_size(j2k));
 }
 
 }  // namespace
 
-BENCHMARK(BM_zerotree_versus_openjpeg)->Arg(2048)->ArgName("side")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Caps near 0.6 bpp (11, 13 and 15 planes of the photo at 512, 1024 and
+// 2048) and every plane (cap 0).
+BENCHMARK(BM_zerotree_versus_openjpeg)
+    ->ArgNames({"side", "cap"})
+    ->Args({512, 11})
+    ->Args({1024, 13})
+    ->Args({2048, 15})
+    ->Args({512, 0})
+    ->Args({1024, 0})
+    ->Args({2048, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 BENCHMARK(BM_zerotree_encode)
     ->ArgNames({"side", "cap", "synthetic"})

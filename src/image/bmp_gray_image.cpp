@@ -34,7 +34,11 @@ int fill_from_bmp(const tbmp_file& bmp, timage& image, Store store) {
   for (int i = 0; i < rows; ++i) {
     const std::uint8_t* row = bmp_row_from_top(bmp, i);
     unsigned char* out = image.pixels[i + 1] + 1;
-    for (int j = 0; j < cols; ++j) store(out[j], bmp_index_in_row(row, bits, j));
+    if (bits == 8) {
+      for (int j = 0; j < cols; ++j) store(out[j], row[j]);
+    } else {
+      for (int j = 0; j < cols; ++j) store(out[j], bmp_index_in_row(row, bits, j));
+    }
   }
   return 1;
 }

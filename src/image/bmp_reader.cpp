@@ -384,9 +384,24 @@ std::uint64_t total_bytes(const tbmp_layout& layout) {
 
 // Decodes an RLE8 or RLE4 stream into zeroed bottom-up rows. Stored row 0 is
 // the bottom one; the stream starts there. 1, or 0 after a message.
+//
+// The runs of a photograph are mostly one to three pixels long, so an RLE8
+// run is stored eight bytes at a time, possibly past its end. The stream
+// writes in increasing memory order, so what lies past the cursor (row y,
+// column x) has not been written yet: the bytes a run stores past its end
+// are either overwritten by the next run or, before the cursor jumps (end of
+// line, delta, end of bitmap), set back to index 0 — the only bytes that can
+// hold them are the eight from the cursor.
 int decode_rle(const std::uint8_t* data, std::size_t size, const tbmp_layout& layout, int width, int height,
                std::uint8_t* out) {
   const bool rle8 = layout.compression == kbi_rle8;
+  std::uint8_t* const limit = out + layout.decoded_bytes;
+  const auto cursor = [&](int x, int y) { return out + static_cast<std::uint64_t>(y) * layout.stored_row_bytes + x; };
+  const auto clear_past = [&](int x, int y) {
+    if (!rle8 || y >= height) return;
+    std::uint8_t* from = cursor(x, y);
+    std::memset(from, 0, static_cast<std::size_t>(std::min<std::ptrdiff_t>(8, limit - from)));
+  };
   const unsigned kind = rle8 ? 8 : 4;
   const std::uint64_t row_bytes = layout.stored_row_bytes;
   const auto put = [&](int x, int y, unsigned index) {
@@ -411,24 +426,39 @@ int decode_rle(const std::uint8_t* data, std::size_t size, const tbmp_layout& la
   int x = 0;
   int y = 0;
   for (;;) {
-    if (size - at < 2) return y >= height ? 1 : cut_short();
+    if (size - at < 2) {
+      if (y < height) return cut_short();
+      return 1;
+    }
     const unsigned count = data[at];
     const unsigned value = data[at + 1];
     at += 2;
     if (count > 0) {  // a run of one index (RLE4: two alternating ones)
       if (y >= height) return past_top();
       const int end = std::min<int>(width, x + static_cast<int>(count));
-      for (int k = 0; x + k < end; ++k)
-        put(x + k, y, rle8 ? value : ((k & 1) ? value & 0x0F : value >> 4));
+      if (rle8) {
+        std::uint8_t* to = cursor(x, y);
+        const int n = end - x;
+        if (limit - to >= n + 8) {
+          const std::uint64_t eight = 0x0101010101010101ULL * value;
+          for (int k = 0; k < n; k += 8) std::memcpy(to + k, &eight, 8);
+        } else {
+          std::memset(to, static_cast<int>(value), static_cast<std::size_t>(n));
+        }
+      } else {
+        for (int k = 0; x + k < end; ++k) put(x + k, y, (k & 1) ? value & 0x0F : value >> 4);
+      }
       x = end;  // what passes the right edge is clipped
       continue;
     }
     switch (value) {
       case 0:  // end of line
+        clear_past(x, y);
         x = 0;
         if (y < height) ++y;
         break;
       case 1:  // end of bitmap
+        clear_past(x, y);
         return 1;
       case 2: {  // delta: move right and up
         if (size - at < 2) return cut_short();
@@ -440,6 +470,7 @@ int decode_rle(const std::uint8_t* data, std::size_t size, const tbmp_layout& la
                          x + dx, y + dy, width, height);
           return 0;
         }
+        clear_past(x, y);
         x += dx;
         y += dy;
         break;
@@ -450,9 +481,13 @@ int decode_rle(const std::uint8_t* data, std::size_t size, const tbmp_layout& la
         if (size - at < padded) return cut_short();
         if (y >= height) return past_top();
         const int end = std::min<int>(width, x + static_cast<int>(value));
-        for (int k = 0; x + k < end; ++k) {
-          const unsigned byte = data[at + (rle8 ? k : k / 2)];
-          put(x + k, y, rle8 ? byte : ((k & 1) ? byte & 0x0F : byte >> 4));
+        if (rle8) {
+          if (end > x) std::memcpy(cursor(x, y), data + at, static_cast<std::size_t>(end - x));
+        } else {
+          for (int k = 0; x + k < end; ++k) {
+            const unsigned byte = data[at + k / 2];
+            put(x + k, y, (k & 1) ? byte & 0x0F : byte >> 4);
+          }
         }
         x = end;
         at += padded;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
+#include "image/large_block.h"
 #include "messages/message_box.h"
 
 namespace {
@@ -13,7 +15,9 @@ constexpr std::size_t kline_floats = kline_bytes / sizeof(float);
 
 }  // namespace
 
-float** matrix2d(int nrl, int nrh, int ncl, int nch) {
+namespace {
+
+float** allocate_matrix2d(int nrl, int nrh, int ncl, int nch, bool zero) {
   const long row_count = static_cast<long>(nrh) - nrl + 1;
   const long col_count = static_cast<long>(nch) - ncl + 1;
   // The limits count 4 bytes per row pointer, whatever a pointer takes here.
@@ -42,8 +46,8 @@ float** matrix2d(int nrl, int nrh, int ncl, int nch) {
   if ((stride / kline_floats) % 2 == 0) stride += kline_floats;
   const std::size_t bytes =
       (static_cast<std::size_t>(row_count) * stride + kline_floats) * sizeof(float);
-  float* data =
-      block_floats > 0 ? static_cast<float*>(std::aligned_alloc(kline_bytes, bytes)) : nullptr;
+  bool zeroed = false;
+  float* data = block_floats > 0 ? static_cast<float*>(allocate_large_block(bytes, &zeroed)) : nullptr;
   if (data == nullptr) {
     std::free(block);
     message_puts(1, kcaption, "Memory allocation 2 failed in matrix2d");
@@ -53,7 +57,16 @@ float** matrix2d(int nrl, int nrh, int ncl, int nch) {
   block[0] = data;
   for (long r = 0; r < row_count; ++r)
     block[r + 1] = data + (static_cast<long>(r * stride) + kline_floats - ncl);
+  if (zero && !zeroed) std::memset(data, 0, bytes);
   return block + 1 - nrl;
+}
+
+}  // namespace
+
+float** matrix2d(int nrl, int nrh, int ncl, int nch) { return allocate_matrix2d(nrl, nrh, ncl, nch, false); }
+
+float** zeroed_matrix2d(int nrl, int nrh, int ncl, int nch) {
+  return allocate_matrix2d(nrl, nrh, ncl, nch, true);
 }
 
 void init_2d_matrix(float** m, int rows, int cols, float value) {
@@ -64,11 +77,11 @@ void init_2d_matrix(float** m, int rows, int cols, float value) {
 void free_matrix2d(float** m, int nrl, int /*nrh*/, int /*ncl*/) {
   if (m == nullptr) return;
   float** block = m + nrl - 1;
-  std::free(block[0]);
+  free_large_block(block[0]);
   std::free(block);
 }
 
-tmatrix2d::tmatrix2d(int rows, int cols)
-    : m_(matrix2d(1, rows, 1, cols)), rows_(m_ ? rows : 0), cols_(m_ ? cols : 0) {}
+tmatrix2d::tmatrix2d(int rows, int cols, tmatrix_fill fill)
+    : m_(fill == tmatrix_fill::zero ? zeroed_matrix2d(1, rows, 1, cols) : matrix2d(1, rows, 1, cols)), rows_(m_ ? rows : 0), cols_(m_ ? cols : 0) {}
 
 tmatrix2d::~tmatrix2d() { free_matrix2d(m_, 1, rows_, 1); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "messages/message_box.h"
 
@@ -44,23 +45,18 @@ int timage::allocate_image_struct(int new_rows, int new_cols) {
     return 0;
   }
   row_table_[0] = nullptr;
-  try {
-    row_blocks_.reserve(static_cast<std::size_t>(new_rows));
-  } catch (const std::bad_alloc&) {
-    release_rows();
-    message_puts(4, "timage", "Memory allocationProblem: Rows");
-    return 0;
-  }
-  for (int i = 1; i <= new_rows; ++i) {
-    auto row = try_allocate<unsigned char>(static_cast<long long>(new_cols) + 1);
-    if (!row) {
+  const std::size_t row_bytes = static_cast<std::size_t>(new_cols) + 1;
+  const long long total = static_cast<long long>(new_rows) * static_cast<long long>(row_bytes);
+  if (new_rows > 0) {
+    rows_block_ = new_cols >= 0 ? tlarge_block(static_cast<std::size_t>(total)) : tlarge_block();
+    if (!rows_block_) {
       release_rows();
-      message_printf(4, "timage", "Memory allocation Problem: Row %d", i);
+      message_printf(4, "timage", "Memory allocation Problem: Row %d", 1);
       return 0;
     }
-    row_table_[i] = row.get();
-    row_blocks_.push_back(std::move(row));
   }
+  unsigned char* row = static_cast<unsigned char*>(rows_block_.get());
+  for (int i = 1; i <= new_rows; ++i, row += row_bytes) row_table_[i] = row;
   pixels = row_table_.get();
   rows = new_rows;
   cols = new_rows == 0 ? 0 : new_cols;  // an empty image has no columns either
@@ -83,8 +79,17 @@ void timage::delete_image_struct() {
   release_rows();
 }
 
+void timage::swap(timage& other) noexcept {
+  std::swap(gray_levels, other.gray_levels);
+  std::swap(rows, other.rows);
+  std::swap(cols, other.cols);
+  std::swap(pixels, other.pixels);
+  std::swap(row_table_, other.row_table_);
+  std::swap(rows_block_, other.rows_block_);
+}
+
 void timage::release_rows() {
-  row_blocks_.clear();
+  rows_block_ = tlarge_block();
   row_table_.reset();
   pixels = nullptr;
   rows = 0;

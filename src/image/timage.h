@@ -2,10 +2,12 @@
 // timage: a gray image of 8-bit pixels in 1-based rows, top to bottom.
 // pixels[i][j] is row i = 1 .. rows, column j = 1 .. cols; index 0 of the row
 // table and of every row is allocated and never addressed. rows == 0 means the
-// image holds no pixels. The record owns its rows.
+// image holds no pixels. The record owns its rows, which lie one after the
+// other in one block.
 
 #include <memory>
-#include <vector>
+
+#include "image/large_block.h"
 
 class timage {
  public:
@@ -29,6 +31,8 @@ class timage {
   virtual void init_image_struct(int value);
   // Releases every row; rows and cols become 0. No-op when empty.
   virtual void delete_image_struct();
+  // Exchanges everything the two images hold: levels, sizes and rows.
+  void swap(timage& other) noexcept;
   // Declared last: the table of virtual operations is allocate, init,
   // delete, then the destructor.
   virtual ~timage();
@@ -37,5 +41,5 @@ class timage {
   void release_rows();
 
   std::unique_ptr<unsigned char*[]> row_table_;
-  std::vector<std::unique_ptr<unsigned char[]>> row_blocks_;
+  tlarge_block rows_block_;  // every row, one after the other
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -34,17 +35,65 @@ tsample_buffer allocate_buffer(long count) {
 
 // Two lane-interleaved buffers of n samples: the signals and a level's
 // output. The samples are float values held as doubles, converted once on
-// the way in and out instead of once per tap.
+// the way in and out instead of once per tap. A block made for more samples
+// serves any n up to its capacity.
 class tblock {
  public:
-  explicit tblock(int n) : n_(n), data_(allocate_buffer(2L * std::max(n, 1) * L)) {}
+  explicit tblock(int capacity)
+      : capacity_(std::max(capacity, 1)), n_(capacity_), data_(allocate_buffer(2L * capacity_ * L)) {}
   explicit operator bool() const { return data_ != nullptr; }
+  int capacity() const { return capacity_; }
+  void use_for(int n) { n_ = std::max(n, 1); }
   double* signals() const { return data_.get(); }
   double* scratch() const { return data_.get() + static_cast<long>(n_) * L; }
 
  private:
+  int capacity_;
   int n_;
   tsample_buffer data_;
+};
+
+// Blocks kept between passes: a pass takes what it needs and gives it back,
+// so the passes of a transform (and the transforms after it) find their
+// memory already touched instead of mapping and faulting in fresh blocks.
+// At most kkept_block_bytes stay kept.
+class tblock_store {
+ public:
+  static tblock_store& instance() {
+    static tblock_store store;
+    return store;
+  }
+  // A block for n samples: a kept one if any is large enough, else a new
+  // one (null inside when it cannot be had).
+  std::unique_ptr<tblock> take(int n) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t k = 0; k < kept_.size(); ++k) {
+        if (kept_[k]->capacity() < n) continue;
+        std::unique_ptr<tblock> b = std::move(kept_[k]);
+        kept_.erase(kept_.begin() + static_cast<long>(k));
+        kept_bytes_ -= bytes_of(*b);
+        b->use_for(n);
+        return b;
+      }
+    }
+    return std::make_unique<tblock>(n);
+  }
+  void give_back(std::unique_ptr<tblock> b) {
+    if (!b || !*b) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_bytes_ + bytes_of(*b) > kkept_block_bytes) return;
+    kept_bytes_ += bytes_of(*b);
+    kept_.push_back(std::move(b));
+  }
+
+ private:
+  static constexpr std::size_t kkept_block_bytes = std::size_t{32} << 20;
+  static std::size_t bytes_of(const tblock& b) { return 2 * static_cast<std::size_t>(b.capacity()) * L * sizeof(double); }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<tblock>> kept_;
+  std::size_t kept_bytes_ = 0;
 };
 
 // 1 when the level runs; a refused level leaves the lanes unchanged. Long
@@ -222,14 +271,22 @@ bool run_blocks(int signals, int n, trange_scan* scan, F&& block) {
   const long per_block = static_cast<long>(L) * n;
   const int min_blocks = static_cast<int>(std::max(1L, kmin_samples_per_worker / std::max(per_block, 1L)));
   int workers = block_workers(blocks, min_blocks);
+  tblock_store& store = tblock_store::instance();
   std::vector<std::unique_ptr<tblock>> buffers;
   for (int k = 0; k < workers; ++k) {
-    auto b = std::make_unique<tblock>(n);
+    auto b = store.take(n);
     if (!*b) break;
     buffers.push_back(std::move(b));
   }
   workers = static_cast<int>(buffers.size());
   if (workers == 0) return false;
+  struct tgive_back {
+    tblock_store& store;
+    std::vector<std::unique_ptr<tblock>>& buffers;
+    ~tgive_back() {
+      for (auto& b : buffers) store.give_back(std::move(b));
+    }
+  } give_back{store, buffers};
   std::vector<trange_scan> scans(static_cast<std::size_t>(workers));
   run_block_ranges(blocks, workers, [&](int first, int last, int worker) {
     for (int k = first; k <= last; ++k) {

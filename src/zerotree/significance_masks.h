@@ -11,8 +11,10 @@
 // positions also keep the union of their descendants' masks, so "has a
 // significant descendant in pass p" is one lookup.
 
+#include <cmath>
 #include <cstdint>
-#include <vector>
+
+#include "image/large_block.h"
 
 using tpass_mask = std::uint32_t;
 
@@ -34,10 +36,12 @@ class tsignificance_masks {
   // Without branches, so that a row of them vectorises: for |x| > T_P the
   // units |x| / T_P are exact (a power of two) and above 1, and
   // ceil(units) − 1 is their whole part, less 1 when they are whole; every
-  // other value (NaN too) takes units 1, which gives 0.
+  // other value (NaN too) takes units 1, which gives 0. The product is formed
+  // for every value, so that choosing it is a select, not a branch.
   tpass_mask own(float value) const {
-    const float magnitude = value < 0.0f ? -value : value;
-    const float units = magnitude > last_threshold_ ? magnitude * inverse_threshold_ : 1.0f;
+    const float magnitude = std::fabs(value);
+    const float scaled = magnitude * inverse_threshold_;
+    const float units = magnitude > last_threshold_ ? scaled : 1.0f;
     const std::int32_t whole = static_cast<std::int32_t>(units);
     return static_cast<tpass_mask>(whole - (static_cast<float>(whole) == units ? 1 : 0));
   }
@@ -46,14 +50,16 @@ class tsignificance_masks {
     return below_[static_cast<std::size_t>(i - 1) * half_ + static_cast<std::size_t>(j - 1)];
   }
 
+  // out[j] = own(x[j]) for j = first … last.
+  void own_row(const float* x, tpass_mask* out, int first, int last) const;
+
  private:
-  tpass_mask& below_at(int i, int j) {
-    return below_[static_cast<std::size_t>(i - 1) * half_ + static_cast<std::size_t>(j - 1)];
-  }
+  tpass_mask* below_row(int i) { return below_ + static_cast<std::size_t>(i - 1) * half_; }
 
   float last_threshold_;
   float inverse_threshold_;
   int half_;
-  std::vector<tpass_mask> below_;
+  tlarge_block below_block_;
+  tpass_mask* below_ = nullptr;  // half_ x half_, in below_block_
   bool ok_ = false;
 };

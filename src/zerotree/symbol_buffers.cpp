@@ -14,11 +14,18 @@ void tsymbol_packer::append(const tsymbol_packer& other) {
   } else {
     // Every byte of other lands across two of ours.
     const int shift = 2 * count_;
-    bytes_.reserve(bytes_.size() + other.bytes_.size());
-    for (const std::uint8_t b : other.bytes_) {
-      bytes_.push_back(static_cast<std::uint8_t>(byte_ | (static_cast<unsigned>(b) << shift)));
-      byte_ = static_cast<unsigned>(b) >> (8 - shift);
+    const std::size_t at = bytes_.size();
+    const std::size_t count = other.bytes_.size();
+    bytes_.resize(at + count);
+    std::uint8_t* to = bytes_.data() + at;
+    const std::uint8_t* from = other.bytes_.data();
+    unsigned carry = byte_;
+    for (std::size_t k = 0; k < count; ++k) {
+      const unsigned b = from[k];
+      to[k] = static_cast<std::uint8_t>(carry | (b << shift));
+      carry = b >> (8 - shift);
     }
+    byte_ = carry;
   }
   for (int k = 0; k < other.count_; ++k) put(static_cast<short>((other.byte_ >> (2 * k)) & 3));
 }

@@ -16,31 +16,28 @@ tshort_array::~tshort_array() = default;
 
 short** tshort_array::allocate(int rows, int cols) {
   table_.clear();
-  blocks_.clear();
+  cells_ = tlarge_block();
   try {
     if (rows < 0 || cols < 0) throw std::bad_alloc();
     table_.assign(static_cast<std::size_t>(rows) + 1, nullptr);
-    blocks_.reserve(static_cast<std::size_t>(rows));
   } catch (const std::exception&) {
     table_.clear();
     message_puts(4, "tshort_array class", "Memory allocation 1 for tshort_array failed!");
     return nullptr;
   }
   const std::size_t row_length = static_cast<std::size_t>(cols) + 1;
-  for (int r = 1; r <= rows; ++r) {
+  if (rows > 0) {
     // Rows are written before they are read (init or the caller), so they are
     // left uninitialised rather than touched twice.
-    std::unique_ptr<short[]> row(new (std::nothrow) short[row_length]);
-    if (!row) {
-      // The rows obtained so far go with the failed table.
+    cells_ = tlarge_block(static_cast<std::size_t>(rows) * row_length * sizeof(short));
+    if (!cells_) {
       table_.clear();
-      blocks_.clear();
-      message_printf(4, "tshort_array class", "Memory allocation 2 for tshort_array failed at row %d!", r);
+      message_printf(4, "tshort_array class", "Memory allocation 2 for tshort_array failed at row %d!", 1);
       return nullptr;
     }
-    table_[r] = row.get();
-    blocks_.push_back(std::move(row));
   }
+  short* row = static_cast<short*>(cells_.get());
+  for (int r = 1; r <= rows; ++r, row += row_length) table_[static_cast<std::size_t>(r)] = row;
   return table_.data();
 }
 

@@ -3,8 +3,9 @@
 // the array give 0 and writes outside it are dropped, which the quadtree walks
 // of tzerotree rely on at the array border.
 
-#include <memory>
 #include <vector>
+
+#include "image/large_block.h"
 
 class tshort_array {
  public:
@@ -39,5 +40,5 @@ class tshort_array {
   }
 
   std::vector<short*> table_;
-  std::vector<std::unique_ptr<short[]>> blocks_;
+  tlarge_block cells_;  // every row, one after the other
 };

@@ -1,5 +1,7 @@
 #include "zerotree/zerotree_decoding.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -27,21 +29,35 @@ struct tfile_closer {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
+// Calls f(c) for every position of `coded`, in chunks spread over the
+// workers: for work on positions that are each coded once in a pass.
+template <class F>
+void share_out(const std::vector<tcoded_position>& coded, F f) {
+  constexpr std::size_t kchunk = 1 << 14;
+  const int chunks = static_cast<int>((coded.size() + kchunk - 1) / kchunk);
+  run_block_ranges(chunks, block_workers(chunks, 4), [&](int first, int last, int) {
+    const std::size_t end = std::min(coded.size(), static_cast<std::size_t>(last + 1) * kchunk);
+    for (std::size_t k = static_cast<std::size_t>(first) * kchunk; k < end; ++k) f(coded[k]);
+  });
+}
+
 // One decoding run over an open stream whose header has been read. A pass
-// reads the symbols of the positions it codes and nothing else, adding its
-// POS and NEG as they come; a pass the data breaks off is taken back. Taking
-// back is exact: the header allows at most 21 passes, so every sum is a
-// multiple of the pass's threshold below 2^22 times it, which a float holds.
+// reads the symbols of the positions it codes and nothing else; once it is
+// complete its POS and NEG are added to the sums, and a pass the data breaks
+// off adds nothing. Every addition is exact, in any order: the header allows
+// at most 21 passes, so every sum is a multiple of the pass's threshold below
+// 2^22 times it, which a float holds.
 class tdecoder_run {
  public:
   tdecoder_run(FILE* file, const char* file_name, const tkoz_header& header, twavelet& wavelet,
                int show_progressive, timage& result_image, tzerotree_decoder_state& state,
                const tzerotree_display& show)
-      : reader_(file),
+      : file_(file),
+        reader_(file),
         file_name_(file_name),
         header_(header),
         n_(header.rows),
-        sum_(header.rows, header.rows),
+        sum_(header.rows, header.rows, tmatrix_fill::zero),
         wavelet_(wavelet),
         show_progressive_(show_progressive),
         result_(result_image),
@@ -56,11 +72,16 @@ class tdecoder_run {
   // themselves are transformed. When no coefficient changed since the image
   // shown before, that image is shown again.
   void rebuild(int planes, bool last, bool changed);
+  // Adds the steps of the pass just read (coded_) to the sums: +T for POS,
+  // −T for NEG. Each position is coded once in a pass, so the positions can
+  // be shared out; and every sum is exact, so the passes need no order.
+  void add_steps(float threshold);
   // Leaves the map of the pass whose symbols are `coded` in the state; a
   // complete pass covers every position but (1, 1) with its symbols and the
   // trees under its roots.
   void keep_map(bool complete);
 
+  FILE* file_;
   tsymbol_unpacker reader_;
   const char* file_name_;
   const tkoz_header& header_;
@@ -79,11 +100,6 @@ class tdecoder_run {
 int tdecoder_run::run() {
   float threshold = pos_power_of_2(header_.top_plane);
   if (!sum_) return 0;
-  // The first touch of the sums' pages is most of their cost; it is shared out.
-  float** sums = sum_.get();
-  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
-    for (int i = first + 1; i <= last + 1; ++i) std::fill(sums[i] + 1, sums[i] + 1 + n_, 0.0f);
-  });
   if (show_progressive_) {
     work_ = std::make_unique<tmatrix2d>(n_, n_);
     if (!*work_) return 0;
@@ -102,29 +118,27 @@ int tdecoder_run::run() {
     return 1;
   }
   twalk_lists lists;
-  float** s = sum_.get();
+  // Room for the longest pass the data can hold (four symbols a byte, at
+  // most every position), so that the list is not copied as it grows.
+  struct stat status {};
+  if (::fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode))
+    coded_.reserve(static_cast<std::size_t>(
+        std::min<long long>(static_cast<long long>(n_) * n_, 4LL * static_cast<long long>(status.st_size))));
   while (threshold >= 1.0f) {
     const int pass = state_.bit_plane + 1;
     coded_.clear();
-    bool changed = false;
+    // The walk only reads: it needs the symbols, not the sums. A complete
+    // pass then adds its steps, spread over the workers.
+    unsigned moved = 0;
     const bool complete = walk_pass(n_, lists, [&](int i, int j, bool) {
       short symbol;
       if (!reader_.next(symbol)) return -1;
       coded_.push_back(pack_position(i, j, symbol));
-      if (symbol == POS) {
-        s[i][j] = s[i][j] + threshold;
-        changed = true;
-      } else if (symbol == NEG) {
-        s[i][j] = s[i][j] - threshold;
-        changed = true;
-      }
+      moved |= static_cast<unsigned>(symbol == POS) | static_cast<unsigned>(symbol == NEG);
       return symbol == ZR ? 0 : 1;
     });
+    const bool changed = moved != 0;
     if (!complete) {
-      for (const tcoded_position c : coded_) {
-        if (value_of(c) == POS) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] - threshold;
-        if (value_of(c) == NEG) s[row_of(c)][col_of(c)] = s[row_of(c)][col_of(c)] + threshold;
-      }
       state_.data_ended_in_pass = pass;
       keep_map(false);
       message_printf(4, "Zerotree Decoding",
@@ -134,6 +148,7 @@ int tdecoder_run::run() {
       if (rebuilt_planes_ != pass - 1) rebuild(pass - 1, true, true);
       return 1;
     }
+    if (changed) add_steps(threshold);
     state_.bit_plane = pass;
     const float next_threshold = threshold / 2.0f;
     const bool last = pass >= total || !(next_threshold >= 1.0f);
@@ -172,12 +187,27 @@ void tdecoder_run::rebuild(int planes, bool last, bool changed) {
   if (show_) show_(result_, planes, header_.bit_plane_total);
 }
 
+void tdecoder_run::add_steps(float threshold) {
+  float** const s = sum_.get();
+  // Adding 0 leaves a sum as it is (no sum is −0: they start at +0, and a sum
+  // that comes back to 0 does so as +0), so the steps need no branch.
+  const float step_of[ZT + 1] = {0.0f, threshold, -threshold, 0.0f, 0.0f, 0.0f};
+  share_out(coded_, [&](tcoded_position c) {
+    float& sum = s[row_of(c)][col_of(c)];
+    sum = sum + step_of[value_of(c)];
+  });
+}
+
 void tdecoder_run::keep_map(bool complete) {
   tzerotree& map = *state_.zerotree_map;
-  for (int i = 1; i <= n_; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n_, complete ? ZT : short(0));
+  const short fill = complete ? ZT : short(0);
+  run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
+    for (int i = first + 1; i <= last + 1; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n_, fill);
+  });
   if (complete) {
     map.values[1][1] = 0;
-    for (const tcoded_position c : coded_) map.values[row_of(c)][col_of(c)] = value_of(c);
+    // Each position is coded once in a pass: the symbols can be shared out.
+    share_out(coded_, [&](tcoded_position c) { map.values[row_of(c)][col_of(c)] = value_of(c); });
     return;
   }
   for (const tcoded_position c : coded_) {
@@ -221,7 +251,12 @@ int zerotree_decode_stream(FILE* file, const char* file_name, int show_progressi
   }  // the run's reader gives its unread bytes back to the stream as it goes
   tkoz_trailer trailer;
   const bool sized = state.data_ended_in_pass == 0 && read_koz_trailer(file, header.rows, trailer);
-  return crop_of(square, sized ? &trailer : nullptr, result_image);
+  // A result the size of the square is the square itself.
+  if (!sized || (trailer.rows == square.rows && trailer.cols == square.cols)) {
+    result_image.swap(square);
+    return 1;
+  }
+  return crop_of(square, &trailer, result_image);
 }
 
 int zerotree_decode_file(const char* file_name, int show_progressive, timage& result_image,

@@ -108,12 +108,20 @@ int leave_empty_map(tpass_run& run) {
 
 // One scan of one pass, coded on its own: every pass follows from the masks
 // alone, so the scans of all passes can be coded at the same time and their
-// symbols joined in order afterwards.
+// symbols joined in order afterwards. The finest band, most of a late scan,
+// is cut further into runs of whole parent rows, each coded on its own too.
+struct tscan_piece {
+  tsymbol_packer symbols;
+  bool any_significant = false;
+};
+
 struct tscan_task {
   int pass = 0;
   int scan = 0;
-  tsymbol_packer symbols;
-  bool any_significant = false;
+  twalk_lists lists;                 // after the coarse bands: the finest band's parents
+  int finest_side = 0;               // 0 when the finest band codes nothing
+  std::vector<tscan_piece> pieces;   // the coarse bands, then the runs of the finest
+  std::vector<std::size_t> cuts;     // where the runs start and end in lists.open
 };
 
 struct tpicture_target {
@@ -122,29 +130,60 @@ struct tpicture_target {
   const unsigned char* gray_of = nullptr;
 };
 
-void code_scan(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task,
-               const tpicture_target& target) {
-  twalk_lists lists;
-  const int bit = passes - task.pass;
-  bool any_significant = false;
-  tsymbol_packer& packer = task.symbols;
-  walk_scan(n, task.scan, lists, [&](int i, int j, bool finest) {
+// Parents of finest-band positions per run: about 64 K symbols.
+constexpr std::size_t krun_parents = std::size_t{1} << 14;
+
+// The coder of one position in the pass whose mask bit is `bit`, into `piece`.
+auto position_coder(const tsignificance_masks& masks, float** x, int bit, tscan_piece& piece,
+                    const tpicture_target& target) {
+  return [&masks, x, bit, &piece, &target](int i, int j, bool finest) {
     const float value = x[i][j];
     short symbol;
     if ((masks.own(value) >> bit) & 1u) {
       symbol = value > 0.0f ? POS : NEG;
-      any_significant = true;
+      piece.any_significant = true;
     } else if (!finest && ((masks.below(i, j) >> bit) & 1u)) {
       symbol = IZ;
     } else {
       symbol = finest ? IZ : ZR;
     }
-    packer.put(symbol);
+    piece.symbols.put(symbol);
     if (target.picture) target.picture->pixels[i][j] = target.gray_of[symbol];
     if (target.map) target.map->values[i][j] = symbol;
     return symbol == ZR ? 0 : 1;
-  });
-  task.any_significant = any_significant;
+  };
+}
+
+// The coarse bands of a task; then the cuts of its finest band into runs.
+void code_coarse_bands(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task,
+                       const tpicture_target& target) {
+  task.pieces.assign(1, tscan_piece());
+  task.finest_side = walk_scan_coarse(n, task.scan, task.lists,
+                                      position_coder(masks, x, passes - task.pass, task.pieces[0], target));
+  task.cuts.assign(1, 0);
+  if (task.finest_side <= 0) return;
+  const std::vector<tcoded_position>& open = task.lists.open;
+  std::size_t at = 0;
+  while (at < open.size()) {
+    std::size_t end = std::min(open.size(), at + krun_parents);
+    while (end < open.size() && row_of(open[end]) == row_of(open[end - 1])) ++end;
+    task.cuts.push_back(end);
+    at = end;
+  }
+  task.pieces.resize(task.cuts.size());
+}
+
+// Run `run` (1 …) of a task's finest band.
+void code_finest_run(const tsignificance_masks& masks, float** x, int passes, tscan_task& task, std::size_t run,
+                     const tpicture_target& target) {
+  walk_band_children(task.lists.open, task.cuts[run - 1], task.cuts[run], true, nullptr,
+                     position_coder(masks, x, passes - task.pass, task.pieces[run], target));
+}
+
+bool any_significant(const tscan_task& task) {
+  for (const tscan_piece& piece : task.pieces)
+    if (piece.any_significant) return true;
+  return false;
 }
 
 // The passes from the significance masks: each scan visits only the
@@ -186,21 +225,33 @@ int code_passes(tpass_run& run, FILE* file) {
       for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
       for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
     }
-    run_tasks(count, worker_threads(), [&](int k) {
-      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
+    const auto target_of = [&](const tscan_task& task) {
       tpicture_target here;
       if (drawn && task.pass == last_pass) {
         here.picture = &run.picture;
         here.map = &map;
         here.gray_of = gray_of;
       }
-      code_scan(masks, run.x, n, passes, task, here);
+      return here;
+    };
+    run_tasks(count, worker_threads(), [&](int k) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
+      code_coarse_bands(masks, run.x, n, passes, task, target_of(task));
+    });
+    std::vector<std::pair<tscan_task*, std::size_t>> runs;
+    for (int k = 0; k < count; ++k) {
+      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
+      for (std::size_t r = 1; r < task.pieces.size(); ++r) runs.emplace_back(&task, r);
+    }
+    run_tasks(static_cast<int>(runs.size()), worker_threads(), [&](int k) {
+      tscan_task& task = *runs[static_cast<std::size_t>(k)].first;
+      code_finest_run(masks, run.x, passes, task, runs[static_cast<std::size_t>(k)].second, target_of(task));
     });
     if (drawn) {
       // Every significant coefficient makes (1, 1) IZ, as its ancestor.
       bool any = false;
       for (int scan = 0; scan < 3 && !tasks.empty(); ++scan)
-        any = any || tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)].any_significant;
+        any = any || any_significant(tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)]);
       const short corner = any ? IZ : short(0);
       run.picture.pixels[1][1] = gray_of[corner];
       map.values[1][1] = corner;
@@ -221,8 +272,9 @@ int code_passes(tpass_run& run, FILE* file) {
     }
     for (int scan = 0; scan < 3 && !tasks.empty(); ++scan) {
       tscan_task& task = tasks[static_cast<std::size_t>(3 * (pass - 1) + scan)];
-      packer.append(task.symbols);
-      task.symbols = tsymbol_packer();
+      for (const tscan_piece& piece : task.pieces) packer.append(piece.symbols);
+      task.pieces.clear();
+      task.lists = twalk_lists();
     }
     run.state.bit_plane = pass;
     if (shown_after(run, pass)) run.hooks.show(run.picture, pass, run.state.bit_plane_total);

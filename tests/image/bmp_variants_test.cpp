@@ -385,3 +385,91 @@ TEST(bmp_variants, rle_without_a_size_runs_to_the_end_of_the_file) {
   ASSERT_EQ(parse_bmp(bytes.data(), bytes.size(), without), 1);
   EXPECT_EQ(without.pixel_data, with_size.pixel_data);
 }
+
+// The RLE8 stream decoded one pixel at a time, as the format reads: runs and
+// absolute runs clipped at the right edge, skipped pixels index 0.
+tbytes literal_rle8(const tbytes& stream, int width, int height) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+  tbytes out(row_bytes * static_cast<std::size_t>(height), 0);
+  std::size_t at = 0;
+  int x = 0;
+  int y = 0;
+  while (at + 2 <= stream.size()) {
+    const int count = stream[at];
+    const int value = stream[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int k = 0; k < count; ++k, ++x)
+        if (x < width) out[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(value);
+      if (x > width) x = width;
+    } else if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      break;
+    } else if (value == 2) {
+      x += stream[at];
+      y += stream[at + 1];
+      at += 2;
+    } else {
+      for (int k = 0; k < value; ++k, ++x)
+        if (x < width) out[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x)] = stream[at + static_cast<std::size_t>(k)];
+      if (x > width) x = width;
+      at += static_cast<std::size_t>(value + (value & 1));
+    }
+  }
+  return out;
+}
+
+TEST(bmp_variants, rle8_streams_of_every_kind_read_as_the_literal_decoding) {
+  // Widths around the eight-byte stores of the runs; streams of short and
+  // long runs, absolute runs, clipped runs, rows ended early, deltas and an
+  // end of bitmap anywhere, so that skipped pixels follow every kind of run,
+  // at the end of the pixel data too.
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int width = 1 + static_cast<int>(next(40));
+    const int height = 1 + static_cast<int>(next(6));
+    tbytes stream;
+    int x = 0;
+    int y = 0;
+    while (y < height) {
+      const std::uint32_t kind = next(20);
+      if (kind < 10) {  // a run, often a short one, now and then past the edge
+        const int count = 1 + static_cast<int>(kind < 7 ? next(3) : next(width + 12));
+        stream.insert(stream.end(), {static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(1 + next(250))});
+        x = std::min(width, x + count);
+      } else if (kind < 13 && width - x >= 3) {  // an absolute run
+        const int count = 3 + static_cast<int>(next(static_cast<std::uint32_t>(width - x - 2)));
+        stream.insert(stream.end(), {0, static_cast<std::uint8_t>(count)});
+        for (int k = 0; k < count + (count & 1); ++k) stream.push_back(static_cast<std::uint8_t>(1 + next(250)));
+        x += count;
+      } else if (kind < 15 && y + 1 < height) {  // a delta, within the picture
+        const int dx = static_cast<int>(next(static_cast<std::uint32_t>(width - x + 1)));
+        const int dy = static_cast<int>(next(2));
+        stream.insert(stream.end(), {0, 2, static_cast<std::uint8_t>(dx), static_cast<std::uint8_t>(dy)});
+        x += dx;
+        y += dy;
+      } else if (kind == 15) {
+        stream.insert(stream.end(), {0, 1});  // end of bitmap, maybe early
+        break;
+      } else {
+        stream.insert(stream.end(), {0, 0});  // end of line
+        x = 0;
+        ++y;
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    tbytes out = headers(40, width, height, 8, 1, static_cast<std::uint32_t>(stream.size()), 256, 0);
+    table(out, 256, 4);
+    out.insert(out.end(), stream.begin(), stream.end());
+    tscripted_messages user;
+    tbmp_file bmp;
+    ASSERT_EQ(parse_bmp(out.data(), out.size(), bmp), 1);
+    EXPECT_EQ(bmp.pixel_data, literal_rle8(stream, width, height));
+  }
+}

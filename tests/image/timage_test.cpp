@@ -118,3 +118,23 @@ TEST(timage, failed_allocation_reports_and_leaves_the_image_empty) {
     ASSERT_EQ(image.allocate_image_struct(2, 2), 1);
   }
 }
+
+TEST(timage, swap_exchanges_levels_sizes_and_rows) {
+  timage a(3, 4, 16);
+  a.init_image_struct(-1);
+  unsigned char** a_rows = a.pixels;
+  timage b(64);
+  a.swap(b);
+  EXPECT_EQ(a.rows, 0);
+  EXPECT_EQ(a.cols, 0);
+  EXPECT_EQ(a.pixels, nullptr);
+  EXPECT_EQ(a.gray_levels, 64);
+  ASSERT_EQ(b.rows, 3);
+  EXPECT_EQ(b.cols, 4);
+  EXPECT_EQ(b.gray_levels, 16);
+  EXPECT_EQ(b.pixels, a_rows);
+  EXPECT_EQ(b.pixels[3][4], ((3 + 4) % 16) + 1);
+  b.swap(a);  // and back; each frees only what it holds at the end
+  EXPECT_EQ(a.pixels[2][1], ((2 + 1) % 16) + 1);
+  EXPECT_EQ(b.rows, 0);
+}
