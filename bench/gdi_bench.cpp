@@ -3,6 +3,12 @@
 // windows' per-pixel routine does) against one SetDIBitsToDevice or
 // StretchDIBits call with an 8-bit DIB whose colour table indexes the same
 // palette. The counter "per_pixel" is the time for one pixel.
+//
+// Block copies onto a 400 x 300 picture, as the picture windows repaint:
+// BitBlt of a whole large bitmap of which only the top-left part lands on
+// the target, StretchBlt shrinking a large bitmap onto it and enlarging one
+// far past its edges, each beside the peer that copies just the visible
+// 400 x 300 block one to one. "per_pixel" counts the target's pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -129,8 +135,75 @@ void BM_stretch_dibits(benchmark::State& state) {
   count_pixels(state, side);
 }
 
+constexpr int target_width = 400, target_height = 300;
+
+// A memory context with a bitmap of its own selected.
+class tmemory_picture {
+ public:
+  tmemory_picture(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+    bitmap_ = CreateCompatibleBitmap(dc_, width, height);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~tmemory_picture() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+void count_target_pixels(benchmark::State& state) {
+  state.counters["per_pixel"] = benchmark::Counter(double{target_width} * target_height,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_bitblt_visible_block(benchmark::State& state) {
+  tmemory_picture source(target_width, target_height), target(target_width, target_height);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BitBlt(target.dc(), 0, 0, target_width, target_height, source.dc(), 0, 0, SRCCOPY));
+  }
+  count_target_pixels(state);
+}
+
+void BM_bitblt_whole_large_bitmap(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  tmemory_picture source(side, side), target(target_width, target_height);
+  for (auto _ : state) benchmark::DoNotOptimize(BitBlt(target.dc(), 0, 0, side, side, source.dc(), 0, 0, SRCCOPY));
+  count_target_pixels(state);
+}
+
+void BM_stretchblt_shrink(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  tmemory_picture source(side, side), target(target_width, target_height);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        StretchBlt(target.dc(), 0, 0, target_width, target_height, source.dc(), 0, 0, side, side, SRCCOPY));
+  }
+  count_target_pixels(state);
+}
+
+void BM_stretchblt_enlarge_past_the_edges(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));  // 512 enlarged to side x side
+  tmemory_picture source(512, 512), target(target_width, target_height);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StretchBlt(target.dc(), -side / 3, -side / 3, side, side, source.dc(), 0, 0, 512, 512,
+                                        SRCCOPY));
+  }
+  count_target_pixels(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_bitblt_visible_block)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_bitblt_whole_large_bitmap)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stretchblt_shrink)->Arg(2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stretchblt_enlarge_past_the_edges)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_pen_per_pixel)->Arg(256)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_set_dibits_to_device)->Arg(256)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stretch_dibits)->Arg(2048)->Unit(benchmark::kMillisecond);

@@ -8,11 +8,15 @@
 // - decoding in the decoder window plainly and progressively, beside one
 //   inverse transform of 2048 x 2048 and one display of the decoded image
 //   (target: progressive costs at most one of each per pass more).
-// The counters give the passes, so the per-pass figures can be read off.
+// The counters give the passes, so the per-pass figures can be read off;
+// BM_per_pass_side_by_side computes them from runs interleaved in one loop.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -128,8 +132,8 @@ void BM_encoder_window(benchmark::State& state) {
 }
 BENCHMARK(BM_encoder_window)->ArgName("every_pass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Building one pass's map picture from the map (the core does it for the
-// display); the display itself is timed in the runs above (display_ms).
+// Drawing a map picture from a whole map (the literal way; the encoder draws
+// a pass's picture from its masks, timed within the runs above).
 void BM_build_map_picture(benchmark::State& state) {
   auto w = encoder(0);
   encode(*w);
@@ -194,6 +198,60 @@ void BM_show_decoded_image(benchmark::State& state) {
   w->respond_wm_destroy(tbench_setup::get().window);
 }
 BENCHMARK(BM_show_decoded_image)->Unit(benchmark::kMillisecond);
+
+double ms_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Plain against every pass shown, side by side in one run (medians of the
+// iterations): the encoder's cost per extra pass shown (target: 15 ms at
+// most), and the decoder's cost per extra pass rebuilt and shown beside its
+// allowance, one inverse transform and one display measured in the same run.
+void BM_per_pass_side_by_side(benchmark::State& state) {
+  auto plain_encoder = encoder(0);
+  auto shown_encoder = encoder(1);
+  auto plain_decoder = decoder(0);
+  auto shown_decoder = decoder(1);
+  tmatrix2d matrix(side, side);
+  float** x = matrix.get();
+  std::unique_ptr<twavelet> wavelet = make_wavelet(0);
+  std::vector<double> enc_plain, enc_shown, dec_plain, dec_shown, inverse, display;
+  for (auto _ : state) {
+    enc_plain.push_back(ms_of([&] { encode(*plain_encoder); }));
+    enc_shown.push_back(ms_of([&] { encode(*shown_encoder); }));
+    dec_plain.push_back(ms_of([&] { plain_decoder->zerotree_decoding(); }));
+    shown_decoder->clock = tdisplay_clock{};
+    dec_shown.push_back(ms_of([&] { shown_decoder->zerotree_decoding(); }));
+    display.push_back(shown_decoder->clock.per_display());
+    for (int i = 1; i <= side; ++i)
+      for (int j = 1; j <= side; ++j) x[i][j] = static_cast<float>((i * j) % 97);
+    inverse.push_back(ms_of([&] {
+      twavelet_2d_array transform(x, wavelet.get(), side, side);
+      transform.inverse_transform();
+    }));
+  }
+  // The plain runs show (or rebuild) the last pass too: the extra ones are
+  // the passes before it.
+  const double extra = shown_encoder->bit_plane_total - 1;
+  state.counters["enc_plain_ms"] = median_of(enc_plain);
+  state.counters["enc_every_ms"] = median_of(enc_shown);
+  state.counters["enc_per_pass_ms"] = (median_of(enc_shown) - median_of(enc_plain)) / extra;
+  state.counters["dec_plain_ms"] = median_of(dec_plain);
+  state.counters["dec_every_ms"] = median_of(dec_shown);
+  state.counters["dec_per_pass_ms"] = (median_of(dec_shown) - median_of(dec_plain)) / extra;
+  state.counters["dec_allowance_ms"] = median_of(inverse) + median_of(display);
+  for (auto* w : {static_cast<timg_window*>(plain_encoder.get()), static_cast<timg_window*>(shown_encoder.get()),
+                  static_cast<timg_window*>(plain_decoder.get()), static_cast<timg_window*>(shown_decoder.get())})
+    w->respond_wm_destroy(tbench_setup::get().window);
+}
+BENCHMARK(BM_per_pass_side_by_side)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

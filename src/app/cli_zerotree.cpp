@@ -44,6 +44,7 @@ int encode_zerotree_file(const timage& source, const tkor_request& request,
   tzerotree_encoder_settings settings;
   settings.wavelet_type = static_cast<short>(request.wavelet_type);
   settings.compression_percent = request.percent;
+  settings.keep_map = map != nullptr;  // the map picture is read only to be written
   tzerotree_encoder_hooks hooks;
   const int cap = request.max_planes;
   hooks.max_bit_plane = [cap] { return cap; };
@@ -117,6 +118,7 @@ int decode_zerotree_file(const std::string& path, timage& decoded,
   }
 
   tzerotree_decoder_state state;
+  state.keep_map = false;  // the command writes images only
   tzerotree_display show;
   bool every_pass_written = true;
   if (every_pass_prefix != nullptr) {

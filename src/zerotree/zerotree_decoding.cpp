@@ -12,13 +12,13 @@
 #include "image/matrix2d.h"
 #include "image/mirror_extension.h"
 #include "image/timage.h"
-#include "wavelet/compression_pipeline.h"
 #include "wavelet/twavelet.h"
 #include "wavelet/twavelet_2d_array.h"
 #include "wavelet/worker_threads.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_symbols.h"
 #include "zerotree/koz_trailer.h"
+#include "zerotree/rebuilt_pixels.h"
 #include "zerotree/symbol_buffers.h"
 #include "zerotree/zerotree_pass.h"
 #include "zerotree/zerotree_walk.h"
@@ -39,6 +39,21 @@ void share_out(const std::vector<tcoded_position>& coded, F f) {
     const std::size_t end = std::min(coded.size(), static_cast<std::size_t>(last + 1) * kchunk);
     for (std::size_t k = static_cast<std::size_t>(first) * kchunk; k < end; ++k) f(coded[k]);
   });
+}
+
+// The top-left rows × cols of `image` into `out`, which keeps its pixels
+// when it has that size already; rows shared out over the workers.
+int crop_into(const timage& image, int rows, int cols, timage& out) {
+  if (out.rows != rows || out.cols != cols || out.pixels == nullptr) {
+    if (!out.allocate_image_struct(rows, cols)) return 0;
+  }
+  out.gray_levels = image.gray_levels;
+  run_block_ranges(rows, block_workers(rows, std::max(1, (1 << 18) / std::max(1, cols))),
+                   [&](int first, int last, int) {
+                     for (int i = first + 1; i <= last + 1; ++i)
+                       std::memcpy(out.pixels[i] + 1, image.pixels[i] + 1, static_cast<std::size_t>(cols));
+                   });
+  return 1;
 }
 
 // One decoding run over an open stream whose header has been read. A pass
@@ -105,8 +120,10 @@ int tdecoder_run::run() {
     if (!*work_) return 0;
   }
   state_.zerotree_map.reset();
-  state_.zerotree_map = std::make_unique<tzerotree>(n_, n_);
-  if (state_.zerotree_map->values == nullptr) return 0;
+  if (state_.keep_map) {
+    state_.zerotree_map = std::make_unique<tzerotree>(n_, n_);
+    if (state_.zerotree_map->values == nullptr) return 0;
+  }
   if (!result_.allocate_image_struct(n_, n_)) return 0;
   state_.bit_plane = 0;
   state_.data_ended_in_pass = 0;
@@ -167,20 +184,20 @@ void tdecoder_run::rebuild(int planes, bool last, bool changed) {
   if (changed || rebuilt_planes_ < 0) {
     float** s = sum_.get();
     float** w = s;
+    const int min_rows = std::max(1, (1 << 16) / n_);
     if (!last) {
+      // The copy is as large as the transform's first sweep: it is shared out too.
       w = work_->get();
-      for (int i = 1; i <= n_; ++i) std::memcpy(w[i] + 1, s[i] + 1, static_cast<std::size_t>(n_) * sizeof(float));
+      run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int end, int) {
+        for (int i = first + 1; i <= end + 1; ++i)
+          std::memcpy(w[i] + 1, s[i] + 1, static_cast<std::size_t>(n_) * sizeof(float));
+      });
     }
     w[1][1] = header_.lowpass;
     twavelet_2d_array inverse(w, &wavelet_, n_, n_);
     inverse.inverse_transform();
-    const int min_rows = std::max(1, (1 << 16) / n_);
     run_block_ranges(n_, block_workers(n_, min_rows), [&](int first, int last, int) {
-      for (int i = first + 1; i <= last + 1; ++i) {
-        const float* from = w[i];
-        unsigned char* to = result_.pixels[i];
-        for (int j = 1; j <= n_; ++j) to[j] = reconstruction_pixel(from[j]);
-      }
+      for (int i = first + 1; i <= last + 1; ++i) rebuilt_pixels(w[i] + 1, result_.pixels[i] + 1, n_);
     });
   }
   rebuilt_planes_ = planes;
@@ -199,6 +216,7 @@ void tdecoder_run::add_steps(float threshold) {
 }
 
 void tdecoder_run::keep_map(bool complete) {
+  if (!state_.zerotree_map) return;
   tzerotree& map = *state_.zerotree_map;
   const short fill = complete ? ZT : short(0);
   run_block_ranges(n_, block_workers(n_, std::max(1, (1 << 16) / n_)), [&](int first, int last, int) {
@@ -241,8 +259,12 @@ int zerotree_decode_stream(FILE* file, const char* file_name, int show_progressi
   timage shown;
   tzerotree_display crop_and_show;
   if (show) {
-    crop_and_show = [&](const timage& image, int bit_plane, int bit_plane_total) {
-      if (crop_of(image, peeked ? &expected : nullptr, shown)) show(shown, bit_plane, bit_plane_total);
+    // The square itself is shown when nothing is cut off; a crop is made
+    // into the same picture every pass.
+    const bool cropped = peeked && (expected.rows != header.rows || expected.cols != header.rows);
+    crop_and_show = [&, cropped](const timage& image, int bit_plane, int bit_plane_total) {
+      if (!cropped) show(image, bit_plane, bit_plane_total);
+      else if (crop_into(image, expected.rows, expected.cols, shown)) show(shown, bit_plane, bit_plane_total);
     };
   }
   {

@@ -36,6 +36,9 @@ struct tzerotree_decoder_state {
   int bit_plane = 0;                        // passes in result_image
   int bit_plane_total = 0;                  // plane total of the last header read
   int data_ended_in_pass = 0;               // pass in which the data ran out; 0 when none did
+  // Set by the caller before the run: false leaves no map (zerotree_map
+  // null), for callers that only want the image.
+  bool keep_map = true;
 };
 
 // The decoding command. Opens `file_name`, reads and checks the header, shows

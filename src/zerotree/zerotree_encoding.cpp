@@ -112,7 +112,6 @@ int leave_empty_map(tpass_run& run) {
 // is cut further into runs of whole parent rows, each coded on its own too.
 struct tscan_piece {
   tsymbol_packer symbols;
-  bool any_significant = false;
 };
 
 struct tscan_task {
@@ -124,42 +123,31 @@ struct tscan_task {
   std::vector<std::size_t> cuts;     // where the runs start and end in lists.open
 };
 
-struct tpicture_target {
-  timage* picture = nullptr;   // the map picture to draw into, or none
-  tzerotree* map = nullptr;    // the map to fill, or none
-  const unsigned char* gray_of = nullptr;
-};
-
 // Parents of finest-band positions per run: about 64 K symbols.
 constexpr std::size_t krun_parents = std::size_t{1} << 14;
 
 // The coder of one position in the pass whose mask bit is `bit`, into `piece`.
-auto position_coder(const tsignificance_masks& masks, float** x, int bit, tscan_piece& piece,
-                    const tpicture_target& target) {
-  return [&masks, x, bit, &piece, &target](int i, int j, bool finest) {
+auto position_coder(const tsignificance_masks& masks, float** x, int bit, tscan_piece& piece) {
+  return [&masks, x, bit, &piece](int i, int j, bool finest) {
     const float value = x[i][j];
     short symbol;
     if ((masks.own(value) >> bit) & 1u) {
       symbol = value > 0.0f ? POS : NEG;
-      piece.any_significant = true;
     } else if (!finest && ((masks.below(i, j) >> bit) & 1u)) {
       symbol = IZ;
     } else {
       symbol = finest ? IZ : ZR;
     }
     piece.symbols.put(symbol);
-    if (target.picture) target.picture->pixels[i][j] = target.gray_of[symbol];
-    if (target.map) target.map->values[i][j] = symbol;
     return symbol == ZR ? 0 : 1;
   };
 }
 
 // The coarse bands of a task; then the cuts of its finest band into runs.
-void code_coarse_bands(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task,
-                       const tpicture_target& target) {
+void code_coarse_bands(const tsignificance_masks& masks, float** x, int n, int passes, tscan_task& task) {
   task.pieces.assign(1, tscan_piece());
-  task.finest_side = walk_scan_coarse(n, task.scan, task.lists,
-                                      position_coder(masks, x, passes - task.pass, task.pieces[0], target));
+  task.finest_side =
+      walk_scan_coarse(n, task.scan, task.lists, position_coder(masks, x, passes - task.pass, task.pieces[0]));
   task.cuts.assign(1, 0);
   if (task.finest_side <= 0) return;
   const std::vector<tcoded_position>& open = task.lists.open;
@@ -174,16 +162,71 @@ void code_coarse_bands(const tsignificance_masks& masks, float** x, int n, int p
 }
 
 // Run `run` (1 …) of a task's finest band.
-void code_finest_run(const tsignificance_masks& masks, float** x, int passes, tscan_task& task, std::size_t run,
-                     const tpicture_target& target) {
+void code_finest_run(const tsignificance_masks& masks, float** x, int passes, tscan_task& task, std::size_t run) {
   walk_band_children(task.lists.open, task.cuts[run - 1], task.cuts[run], true, nullptr,
-                     position_coder(masks, x, passes - task.pass, task.pieces[run], target));
+                     position_coder(masks, x, passes - task.pass, task.pieces[run]));
 }
 
-bool any_significant(const tscan_task& task) {
-  for (const tscan_piece& piece : task.pieces)
-    if (piece.any_significant) return true;
-  return false;
+// The map and the map picture of the pass whose mask bit is `bit`, straight
+// from the masks, rows shared out over the workers. A position is coded
+// exactly when it is a scan's root or its parent is significant or has a
+// significant descendant (then no ancestor is a zerotree root); it then gets
+// the symbol position_coder gives it, and ZT otherwise. (1, 1) is IZ when
+// anything is significant in the pass, as every significant coefficient's
+// ancestor, and 0 when nothing is.
+void draw_pass_map(const tsignificance_masks& masks, float** x, int n, int bit, const unsigned char* gray_of,
+                   timage& picture, tzerotree& map) {
+  const int half = n / 2;
+  run_block_ranges(n, block_workers(n, std::max(1, (1 << 15) / n)), [&](int first, int last, int) {
+    std::vector<tpass_mask> own(static_cast<std::size_t>(n) + 1);
+    std::vector<tpass_mask> parent_open(static_cast<std::size_t>(half) + 1);
+    for (int i = first + 1; i <= last + 1; ++i) {
+      const float* row = x[i];
+      // (1, 1), the lowpass value, has no mask.
+      masks.own_row(row, own.data(), i == 1 ? 2 : 1, n);
+      const int pi = (i + 1) / 2;
+      const bool in_finest_rows = i > half;
+      for (int pj = pi == 1 ? 2 : 1; pj <= half; ++pj)
+        parent_open[pj] = (masks.own(x[pi][pj]) | masks.below(pi, pj)) >> bit;
+      short* cells = map.values[i];
+      unsigned char* pixels = picture.pixels[i];
+      for (int j = 1; j <= n; ++j) {
+        const int pj = (j + 1) / 2;
+        short symbol;
+        if (pi == 1 && pj == 1) {
+          if (j == 1 && i == 1) continue;
+          symbol = 0;  // a root: coded, classified below
+        } else if ((parent_open[pj] & 1u) == 0) {
+          symbol = ZT;
+        } else {
+          symbol = 0;
+        }
+        if (symbol == 0) {
+          const bool finest = in_finest_rows || j > half;
+          if ((own[j] >> bit) & 1u)
+            symbol = row[j] > 0.0f ? POS : NEG;
+          else if (!finest && ((masks.below(i, j) >> bit) & 1u))
+            symbol = IZ;
+          else
+            symbol = finest ? IZ : ZR;
+        }
+        cells[j] = symbol;
+        pixels[j] = gray_of[symbol];
+      }
+    }
+  });
+  bool any = false;
+  if (n >= 2) {
+    for (int scan = 0; scan < 3; ++scan) {
+      const int i = scan_roots[scan][0], j = scan_roots[scan][1];
+      tpass_mask seen = masks.own(x[i][j]);
+      if (n > 2) seen |= masks.below(i, j);
+      any = any || ((seen >> bit) & 1u) != 0;
+    }
+  }
+  const short corner = any ? IZ : short(0);
+  map.values[1][1] = corner;
+  picture.pixels[1][1] = gray_of[corner];
 }
 
 // The passes from the significance masks: each scan visits only the
@@ -198,9 +241,10 @@ int code_passes(tpass_run& run, FILE* file) {
   float last_threshold = run.first_threshold;
   for (int p = 1; p < passes; ++p) last_threshold = last_threshold / 2.0f;
   const tsignificance_masks masks(run.x, n, last_threshold);
-  run.state.zerotree_map = std::make_unique<tzerotree>(n, n);
-  tzerotree& map = *run.state.zerotree_map;
-  if (!masks.ok() || map.values == nullptr) {
+  // Without a hook and a wish for the map, no pass is drawn.
+  const bool any_drawn = run.settings.keep_map || static_cast<bool>(run.hooks.show);
+  if (any_drawn) run.state.zerotree_map = std::make_unique<tzerotree>(n, n);
+  if (!masks.ok() || (any_drawn && run.state.zerotree_map->values == nullptr)) {
     if (!masks.ok()) message_printf(1, caption, "Not enough memory for the bit planes of a %d x %d image.", n, n);
     run.state.zerotree_map.reset();
     return 0;
@@ -213,63 +257,26 @@ int code_passes(tpass_run& run, FILE* file) {
     tasks[k].pass = static_cast<int>(k / 3) + 1;
     tasks[k].scan = static_cast<int>(k % 3);
   }
-  // Passes whose picture is seen between passes are coded one at a time;
-  // the rest (at least the ones up to the first shown) in one batch, the
-  // heaviest (last) scans taken first.
-  const bool every_pass_shown = run.settings.show_bit_planes && run.hooks.show;
-  auto code_batch = [&](int first_pass, int last_pass) {
-    const int count = 3 * (last_pass - first_pass + 1);
-    const bool drawn = last_pass == passes || every_pass_shown;
-    tpicture_target target;
-    if (drawn) {
-      for (int i = 1; i <= n; ++i) std::memset(run.picture.pixels[i] + 1, gray_of[ZT], static_cast<std::size_t>(n));
-      for (int i = 1; i <= n; ++i) std::fill(map.values[i] + 1, map.values[i] + 1 + n, ZT);
-    }
-    const auto target_of = [&](const tscan_task& task) {
-      tpicture_target here;
-      if (drawn && task.pass == last_pass) {
-        here.picture = &run.picture;
-        here.map = &map;
-        here.gray_of = gray_of;
-      }
-      return here;
-    };
-    run_tasks(count, worker_threads(), [&](int k) {
-      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
-      code_coarse_bands(masks, run.x, n, passes, task, target_of(task));
-    });
-    std::vector<std::pair<tscan_task*, std::size_t>> runs;
-    for (int k = 0; k < count; ++k) {
-      tscan_task& task = tasks[static_cast<std::size_t>(3 * last_pass - 1 - k)];
-      for (std::size_t r = 1; r < task.pieces.size(); ++r) runs.emplace_back(&task, r);
-    }
-    run_tasks(static_cast<int>(runs.size()), worker_threads(), [&](int k) {
-      tscan_task& task = *runs[static_cast<std::size_t>(k)].first;
-      code_finest_run(masks, run.x, passes, task, runs[static_cast<std::size_t>(k)].second, target_of(task));
-    });
-    if (drawn) {
-      // Every significant coefficient makes (1, 1) IZ, as its ancestor.
-      bool any = false;
-      for (int scan = 0; scan < 3 && !tasks.empty(); ++scan)
-        any = any || any_significant(tasks[static_cast<std::size_t>(3 * (last_pass - 1) + scan)]);
-      const short corner = any ? IZ : short(0);
-      run.picture.pixels[1][1] = gray_of[corner];
-      map.values[1][1] = corner;
-    }
-  };
+  // All passes are coded in one batch, the heaviest (last) scans taken
+  // first; the map of a pass is drawn from the masks when it is wanted.
+  const std::time_t start = std::time(nullptr);
+  const int count = static_cast<int>(tasks.size());
+  run_tasks(count, worker_threads(), [&](int k) {
+    code_coarse_bands(masks, run.x, n, passes, tasks[static_cast<std::size_t>(count - 1 - k)]);
+  });
+  std::vector<std::pair<tscan_task*, std::size_t>> runs;
+  for (int k = 0; k < count; ++k) {
+    tscan_task& task = tasks[static_cast<std::size_t>(count - 1 - k)];
+    for (std::size_t r = 1; r < task.pieces.size(); ++r) runs.emplace_back(&task, r);
+  }
+  run_tasks(static_cast<int>(runs.size()), worker_threads(), [&](int k) {
+    code_finest_run(masks, run.x, passes, *runs[static_cast<std::size_t>(k)].first,
+                    runs[static_cast<std::size_t>(k)].second);
+  });
+  run.total_time += static_cast<long>(std::time(nullptr) - start);
 
   tsymbol_packer packer;
-  if (!every_pass_shown) {
-    const std::time_t start = std::time(nullptr);
-    code_batch(1, passes);
-    run.total_time += static_cast<long>(std::time(nullptr) - start);
-  }
   for (int pass = 1; pass <= passes; ++pass) {
-    if (every_pass_shown) {
-      const std::time_t start = std::time(nullptr);
-      code_batch(pass, pass);
-      run.total_time += static_cast<long>(std::time(nullptr) - start);
-    }
     for (int scan = 0; scan < 3 && !tasks.empty(); ++scan) {
       tscan_task& task = tasks[static_cast<std::size_t>(3 * (pass - 1) + scan)];
       for (const tscan_piece& piece : task.pieces) packer.append(piece.symbols);
@@ -277,7 +284,13 @@ int code_passes(tpass_run& run, FILE* file) {
       task.lists = twalk_lists();
     }
     run.state.bit_plane = pass;
-    if (shown_after(run, pass)) run.hooks.show(run.picture, pass, run.state.bit_plane_total);
+    const bool shown = shown_after(run, pass);
+    if (shown || (pass == passes && any_drawn)) {
+      const std::time_t drawing = std::time(nullptr);
+      draw_pass_map(masks, run.x, n, passes - pass, gray_of, run.picture, *run.state.zerotree_map);
+      run.total_time += static_cast<long>(std::time(nullptr) - drawing);
+    }
+    if (shown) run.hooks.show(run.picture, pass, run.state.bit_plane_total);
   }
   packer.finish();
   // A failed write leaves the stream's error flag, which closing the file finds.

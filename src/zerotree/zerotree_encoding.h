@@ -23,6 +23,10 @@ struct tzerotree_encoder_settings {
   float compression_percent = 0;   // per cent of coefficients kept; 0 or less: no decimation
   int show_bit_planes = 0;         // show the map picture after every pass, not only the last
   int gray_step = 64;              // map picture gray per map value: (v − 1)·gray_step, clamped
+  // false: when no display hook is set, the last pass's map and map picture
+  // are not made (state.zerotree_map stays null, result_image's pixels are
+  // undefined), for callers that only want the file.
+  bool keep_map = true;
 };
 
 struct tzerotree_encoder_hooks {

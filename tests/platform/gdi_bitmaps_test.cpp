@@ -374,6 +374,92 @@ TEST(gdi_blit, stretch_blt_by_nearest_neighbour) {
   }
 }
 
+namespace {
+
+int step_sign(int v) { return v < 0 ? -1 : 1; }
+
+// The literal block copy, kept as the reference of the clipped one: every
+// destination step of the block, its source pixel by the centre rule,
+// copied when both lie inside their pictures.
+void literal_stretch_blt(tgdi_canvas& target, int target_width, int target_height, const tgdi_canvas& source,
+                         int source_width_limit, int source_height_limit, int x, int y, int width, int height,
+                         int sx, int sy, int swidth, int sheight) {
+  const int dx0 = width > 0 ? x : x - 1, dy0 = height > 0 ? y : y - 1;
+  const int sx0 = swidth > 0 ? sx : sx - 1, sy0 = sheight > 0 ? sy : sy - 1;
+  const long long w = std::abs(width), h = std::abs(height);
+  for (long long i = 0; i < h; ++i) {
+    const long long ty = dy0 + step_sign(height) * i;
+    const long long ry = sy0 + step_sign(sheight) * ((2 * i + 1) * std::abs(sheight) / (2 * h));
+    for (long long j = 0; j < w; ++j) {
+      const long long tx = dx0 + step_sign(width) * j;
+      const long long rx = sx0 + step_sign(swidth) * ((2 * j + 1) * std::abs(swidth) / (2 * w));
+      if (tx < 0 || ty < 0 || tx >= target_width || ty >= target_height) continue;
+      if (rx < 0 || ry < 0 || rx >= source_width_limit || ry >= source_height_limit) continue;
+      SetPixel(target.dc(), static_cast<int>(tx), static_cast<int>(ty), source.at(static_cast<int>(rx), static_cast<int>(ry)));
+    }
+  }
+}
+
+// A target picture whose pixel (x, y) is RGB(200, x, y): what a copy leaves alone stays visible.
+void fill_background(tgdi_canvas& canvas, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) SetPixel(canvas.dc(), x, y, RGB(200, x, y));
+  }
+}
+
+}  // namespace
+
+TEST(gdi_blit, blocks_partly_outside_the_target_are_copied_as_the_literal_loop_copies_them) {
+  constexpr int tw = 40, th = 30, sw = 25, sh = 20;
+  tgdi_canvas source(sw, sh);
+  fill_coordinates(source, sw, sh);
+  struct tcase {
+    const char* name;
+    int x, y, width, height, sx, sy, swidth, sheight;
+  };
+  const tcase cases[] = {
+      {"hanging off the left and top", -7, -5, 25, 20, 0, 0, 25, 20},
+      {"hanging off the right and bottom", 30, 22, 25, 20, 0, 0, 25, 20},
+      {"larger than the target on every side", -3, -4, 60, 50, -2, -1, 60, 50},
+      {"wholly outside", 41, 0, 25, 20, 0, 0, 25, 20},
+      {"source partly outside its picture too", 35, -6, 25, 20, 10, 8, 25, 20},
+      {"enlarged far past the edges", -290, -240, 600, 500, 0, 0, sw, sh},
+      {"shrunk across the right edge", 31, 3, 12, 9, 0, 0, sw, sh},
+      {"mirrored across the left edge", 6, 2, -13, 15, 0, 0, sw, sh},
+      {"flipped across the bottom edge", 4, 40, 20, -17, 0, sh, sw, -sh},
+      {"both extents negative, enlarged", 45, 33, -52, -41, sw, sh, -sw, -sh},
+  };
+  for (const bool stretch : {false, true}) {
+    for (const tcase& c : cases) {
+      // BitBlt copies one to one: its source block has the destination's size.
+      if (!stretch && (c.swidth != c.width || c.sheight != c.height)) continue;
+      SCOPED_TRACE(testing::Message() << (stretch ? "StretchBlt " : "BitBlt ") << c.name);
+      tgdi_canvas got(tw, th), expected(tw, th);
+      fill_background(got, tw, th);
+      fill_background(expected, tw, th);
+      ASSERT_TRUE(stretch ? StretchBlt(got.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sx, c.sy, c.swidth,
+                                       c.sheight, SRCCOPY)
+                          : BitBlt(got.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sx, c.sy, SRCCOPY));
+      literal_stretch_blt(expected, tw, th, source, sw, sh, c.x, c.y, c.width, c.height, c.sx, c.sy, c.swidth,
+                          c.sheight);
+      for (int y = 0; y < th; ++y) {
+        for (int x = 0; x < tw; ++x) ASSERT_EQ(got.at(x, y), expected.at(x, y)) << x << ", " << y;
+      }
+    }
+  }
+
+  // Within one picture, part of the block off the edge: the overlap reads the picture as it was.
+  tgdi_canvas canvas(tw, th), before(tw, th), expected(tw, th);
+  fill_background(canvas, tw, th);
+  fill_background(before, tw, th);
+  fill_background(expected, tw, th);
+  ASSERT_TRUE(StretchBlt(canvas.dc(), 25, -4, 30, 20, canvas.dc(), 20, 3, 15, 10, SRCCOPY));
+  literal_stretch_blt(expected, tw, th, before, tw, th, 25, -4, 30, 20, 20, 3, 15, 10);
+  for (int y = 0; y < th; ++y) {
+    for (int x = 0; x < tw; ++x) ASSERT_EQ(canvas.at(x, y), expected.at(x, y)) << x << ", " << y;
+  }
+}
+
 TEST(gdi_blit, stretch_to_a_control_and_capture_a_picture) {
   // The About box's way: a 157 x 209 bitmap stretched over a frame control, and
   // the graph window's way: a client area copied into a bitmap of the same size.

@@ -105,11 +105,12 @@ TEST_F(decoder_window, decodes_the_file_as_kor_decode_does) {
   const RECT& p = w->graph_window.plot_rect;
   HDC dc = GetDC(hwnd);
   EXPECT_TRUE(shows_levels(dc, p.left, p.top, expected));
-  ReleaseDC(hwnd, dc);
-  // No status lines without progressive decoding.
+  // No status lines without progressive decoding (read from the window's
+  // picture: screen_pixel renders the whole window for every pixel).
   for (int x = 0; x < p.left - 1; ++x)
     for (int y = 0; y < w->graph_window.client_height; y += 3)
-      ASSERT_EQ(screen_pixel(hwnd, x, y), RGB(255, 255, 255)) << x << ", " << y;
+      ASSERT_EQ(GetPixel(dc, x, y), RGB(255, 255, 255)) << x << ", " << y;
+  ReleaseDC(hwnd, dc);
   save_client_png(hwnd, picture_path("zerotree_decoder_window"));
 
   // Again, from the start of the file: the same image.

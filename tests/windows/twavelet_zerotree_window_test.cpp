@@ -285,11 +285,15 @@ TEST_F(encoder_window, show_gray_image_has_the_header_only_after_an_encoding) {
   twavelet_zerotree_window* w = open("spot_16x16_gray8.bmp", &hwnd);
   ASSERT_NE(w, nullptr);
   const graph_window_struct& gw = w->graph_window;
+  // Read from the window's own picture: screen_pixel renders the whole
+  // window for every pixel it reads.
   auto margin_is_blank = [&] {
-    for (int y = 0; y < gw.client_height; y += 2)
-      for (int x = 0; x < gw.plot_rect.left - 1; ++x)
-        if (screen_pixel(hwnd, x, y) != RGB(255, 255, 255)) return false;
-    return true;
+    HDC window_dc = GetDC(hwnd);
+    bool blank = true;
+    for (int y = 0; y < gw.client_height && blank; y += 2)
+      for (int x = 0; x < gw.plot_rect.left - 1 && blank; ++x) blank = GetPixel(window_dc, x, y) == RGB(255, 255, 255);
+    ReleaseDC(hwnd, window_dc);
+    return blank;
   };
   command(CM_SHOW_GRAY_IMAGE);
   EXPECT_EQ(w->show_legend, 1);
@@ -311,6 +315,7 @@ TEST_F(encoder_window, show_gray_image_has_the_header_only_after_an_encoding) {
   command(CM_SHOW_GRAY_IMAGE);
   ASSERT_EQ(displays().size(), 1u);
   EXPECT_TRUE(shows_text(hwnd, gw.iter_col, gw.iter_row_1, "Bit Plane:"));
+  EXPECT_FALSE(margin_is_blank());
   EXPECT_TRUE(displays()[0].status_shown);
   EXPECT_EQ(displays()[0].bit_plane, 7);
 }

@@ -182,6 +182,46 @@ TEST(zerotree_encoding, reports_in_order_and_shows_each_pass_when_asked) {
   EXPECT_EQ(picture.rows, 16);
 }
 
+// Callers that only want the file or the image leave the map out: the same
+// bytes and pixels, no map; a display hook still gets its pictures and maps.
+TEST(zerotree_codec, without_the_map_the_file_and_the_image_are_the_same) {
+  tscripted_messages messages;
+  const std::string dir = temp_dir();
+  const timage& source = cached_test_image("chelsea_256_gray8.bmp");
+  const tencoded kept = encode(source, dir + "/kept.koz", 1);
+  ASSERT_EQ(kept.result, 1);
+  messages->answer_all(IDOK);
+  tzerotree_encoder_settings settings;
+  settings.wavelet_type = 1;
+  settings.keep_map = false;
+  for (const bool with_hook : {false, true}) {
+    SCOPED_TRACE(with_hook ? "with a display hook" : "without a hook");
+    tzerotree_encoder_state state;
+    tzerotree_encoder_hooks hooks;
+    int shown = 0;
+    if (with_hook)
+      hooks.show = [&](const timage&, int, int) { shown += state.zerotree_map != nullptr ? 1 : 0; };
+    timage picture;
+    const std::string path = dir + "/unkept.koz";
+    ASSERT_EQ(zerotree_encoding(source, settings, path.c_str(), picture, state, hooks), 1);
+    EXPECT_EQ(read_bytes(path), kept.bytes);
+    EXPECT_EQ(state.bit_plane, kept.state.bit_plane);
+    EXPECT_EQ(state.zerotree_map != nullptr, with_hook);
+    EXPECT_EQ(shown, with_hook ? 1 : 0);
+  }
+  for (const int progressive : {0, 1}) {
+    const std::unique_ptr<tdecoded> with_map = decode(dir + "/kept.koz", progressive);
+    tzerotree_decoder_state state;
+    state.keep_map = false;
+    timage image;
+    ASSERT_EQ(zerotree_decode_file((dir + "/kept.koz").c_str(), progressive, image, state), 1);
+    EXPECT_EQ(state.zerotree_map, nullptr);
+    ASSERT_NE(with_map->state.zerotree_map, nullptr);
+    EXPECT_EQ(state.bit_plane, with_map->state.bit_plane);
+    EXPECT_TRUE(same_pixels(image, with_map->image));
+  }
+}
+
 TEST(zerotree_encoding, flat_image_gives_the_header_alone) {
   tscripted_messages user;
   const std::string dir = temp_dir();

@@ -1,8 +1,10 @@
 // Block copies between contexts: BitBlt one to one, StretchBlt by nearest
 // neighbour, sampling each destination pixel's centre. Source pixels that lie
-// outside the source surface leave the destination pixel as it was.
+// outside the source surface leave the destination pixel as it was. Only the
+// part of a block that lands on the target is visited.
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,7 +17,49 @@ namespace {
 // No surface is anywhere near this wide; larger extents are mistakes.
 constexpr int max_extent = 1 << 20;
 
-int sign(int v) { return v < 0 ? -1 : 1; }
+int sign(std::int64_t v) { return v < 0 ? -1 : 1; }
+
+// One axis of a block copy, clipped to both pictures: the destination steps
+// that land inside the target and sample a pixel inside the source. They are
+// consecutive steps (both coordinates move monotonically with the step), so
+// the kept steps are target_start, target_start + direction, ... reading
+// source[0], source[1], ...
+struct taxis_plan {
+  int target_start = 0;
+  int direction = 1;
+  std::vector<int> source;
+};
+
+// `dest_start` is the first destination pixel, `dest_extent` the signed
+// number of steps; source as in dc_sample_axis. Only the steps inside
+// 0 .. target_limit - 1 are sampled, so a block far larger than the target
+// costs what its visible part costs.
+taxis_plan plan_axis(std::int64_t dest_start, int dest_extent, int target_limit, int source_start, int source_extent,
+                     int source_limit) {
+  taxis_plan plan;
+  plan.direction = sign(dest_extent);
+  const std::int64_t count = std::abs(dest_extent);
+  std::int64_t first = 0, last = count;  // steps [first, last) fall inside the target
+  if (plan.direction > 0) {
+    first = std::max<std::int64_t>(first, -dest_start);
+    last = std::min<std::int64_t>(last, target_limit - dest_start);
+  } else {
+    first = std::max<std::int64_t>(first, dest_start - target_limit + 1);
+    last = std::min<std::int64_t>(last, dest_start + 1);
+  }
+  const std::int64_t n = std::abs(static_cast<std::int64_t>(source_extent));
+  const int source_step = sign(source_extent);
+  for (std::int64_t k = first; k < last; ++k) {
+    const std::int64_t s = source_start + source_step * ((2 * k + 1) * n / (2 * count));
+    if (s < 0 || s >= source_limit) {
+      if (!plan.source.empty()) break;  // past the source's far edge: no later step comes back
+      continue;
+    }
+    if (plan.source.empty()) plan.target_start = static_cast<int>(dest_start + plan.direction * k);
+    plan.source.push_back(static_cast<int>(s));
+  }
+  return plan;
+}
 
 BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
                  int source_y, int source_width, int source_height, DWORD rop) {
@@ -36,31 +80,54 @@ BOOL copy_blocks(HDC destination, int x, int y, int width, int height, HDC sourc
   if (std::abs(dw) > max_extent || std::abs(dh) > max_extent) return FALSE;
 
   // A negative extent runs from its start pixel backwards.
-  const int dest_x0 = dw > 0 ? d0.x() : d0.x() - 1;
-  const int dest_y0 = dh > 0 ? d0.y() : d0.y() - 1;
+  const std::int64_t dest_x0 = dw > 0 ? d0.x() : std::int64_t{d0.x()} - 1;
+  const std::int64_t dest_y0 = dh > 0 ? d0.y() : std::int64_t{d0.y()} - 1;
   const int src_x0 = sw > 0 ? s0.x() : s0.x() - 1;
   const int src_y0 = sh > 0 ? s0.y() : s0.y() - 1;
-  const std::vector<int> columns = dc_sample_axis(std::abs(dw), src_x0, sw, origin->width());
-  const std::vector<int> rows = dc_sample_axis(std::abs(dh), src_y0, sh, origin->height());
+  taxis_plan columns = plan_axis(dest_x0, dw, target->width(), src_x0, sw, origin->width());
+  taxis_plan rows = plan_axis(dest_y0, dh, target->height(), src_y0, sh, origin->height());
+  if (columns.source.empty() || rows.source.empty()) {
+    dc_changed(*to);
+    return TRUE;
+  }
 
-  // Copying within one picture reads from a snapshot, so overlapping areas come out right.
-  const QImage snapshot = origin == target ? origin->copy() : QImage();
+  // Copying within one picture reads from a snapshot of the part read, so
+  // overlapping areas come out right.
+  QImage snapshot;
+  if (origin == target) {
+    const auto [left, right] = std::minmax_element(columns.source.begin(), columns.source.end());
+    const auto [top, bottom] = std::minmax_element(rows.source.begin(), rows.source.end());
+    const int x0 = *left, y0 = *top;
+    snapshot = origin->copy(x0, y0, *right - x0 + 1, *bottom - y0 + 1);
+    for (int& c : columns.source) c -= x0;
+    for (int& r : rows.source) r -= y0;
+  }
   const QImage& read = origin == target ? snapshot : *origin;
-  const bool direct = read.depth() == 32 && target->depth() == 32;
-  for (int i = 0; i < std::abs(dh); ++i) {
-    const int ty = dest_y0 + sign(dh) * i;
-    const int sy = rows[static_cast<std::size_t>(i)];
-    if (sy < 0 || ty < 0 || ty >= target->height()) continue;
-    const auto* source_row = direct ? reinterpret_cast<const QRgb*>(read.constScanLine(sy)) : nullptr;
-    auto* target_row = direct ? reinterpret_cast<QRgb*>(target->scanLine(ty)) : nullptr;
-    for (int j = 0; j < std::abs(dw); ++j) {
-      const int tx = dest_x0 + sign(dw) * j;
-      const int sx = columns[static_cast<std::size_t>(j)];
-      if (sx < 0 || tx < 0 || tx >= target->width()) continue;
-      if (direct) {
-        target_row[tx] = source_row[sx] | 0xFF000000u;
+
+  const int count = static_cast<int>(columns.source.size());
+  const int* sample = columns.source.data();
+  if (read.depth() == 32 && target->depth() == 32) {
+    // Equal forward extents: each row is one run of consecutive source pixels.
+    const bool one_to_one = sw == dw && dw > 0;
+    for (std::size_t i = 0; i < rows.source.size(); ++i) {
+      const int ty = rows.target_start + rows.direction * static_cast<int>(i);
+      const auto* from_row = reinterpret_cast<const QRgb*>(read.constScanLine(rows.source[i]));
+      auto* to_row = reinterpret_cast<QRgb*>(target->scanLine(ty)) + columns.target_start;
+      if (one_to_one) {
+        const QRgb* run = from_row + sample[0];
+        for (int j = 0; j < count; ++j) to_row[j] = run[j] | 0xFF000000u;
+      } else if (columns.direction > 0) {
+        for (int j = 0; j < count; ++j) to_row[j] = from_row[sample[j]] | 0xFF000000u;
       } else {
-        gdi_write_pixel(*target, tx, ty, gdi_read_pixel(read, sx, sy));
+        for (int j = 0; j < count; ++j) to_row[-j] = from_row[sample[j]] | 0xFF000000u;
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < rows.source.size(); ++i) {
+      const int ty = rows.target_start + rows.direction * static_cast<int>(i);
+      for (int j = 0; j < count; ++j) {
+        const int tx = columns.target_start + columns.direction * j;
+        gdi_write_pixel(*target, tx, ty, gdi_read_pixel(read, sample[j], rows.source[i]));
       }
     }
   }
