@@ -165,6 +165,38 @@ TEST_F(dialogs, escape_close_box_and_enter_end_the_dialog_as_their_buttons) {
   }
 }
 
+// Keys typed right behind the command that opens a dialog are queued for the
+// window that had the keyboard; once the dialog runs they are its own: Return
+// and Escape end it as its buttons, other keys reach neither. With no dialog
+// running, the window gets its keys.
+TEST_F(dialogs, keys_queued_before_the_dialog_ran_are_the_dialogs) {
+  HWND window = CreateWindow(recording_class(0), "Typed into", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             GetModuleHandle(nullptr), nullptr);
+  made.push_back(window);
+  auto keys_seen = [&] {
+    int n = 0;
+    for (const auto& m : tmessage_log::get().seen) n += m.window == window && m.msg == WM_KEYDOWN;
+    return n;
+  };
+  struct tcase {
+    WPARAM key;
+    INT_PTR result;
+    const char* last_event;
+  } const cases[] = {{VK_RETURN, 1, "ok"}, {VK_ESCAPE, 0, "cancel"}};
+  for (const tcase& c : cases) {
+    current.events.clear();
+    PostMessage(window, WM_KEYDOWN, 'A', 1);
+    PostMessage(window, WM_KEYDOWN, c.key, 1);
+    user.expect_dialog("TEST_DLG");  // nothing scripted: the queued key ends it
+    EXPECT_EQ(run(), c.result) << c.key;
+    EXPECT_EQ(current.events, (std::vector<std::string>{"init", c.last_event})) << c.key;
+    EXPECT_EQ(keys_seen(), 0) << c.key;
+  }
+  PostMessage(window, WM_KEYDOWN, VK_RETURN, 1);
+  pump_messages();
+  EXPECT_EQ(keys_seen(), 1);
+}
+
 TEST_F(dialogs, radio_groups_follow_ws_group_and_check_messages) {
   current.on_init = [](HWND dialog) {
     CheckRadioButton(dialog, yes_id, no_id, no_id);

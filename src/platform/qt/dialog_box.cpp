@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <cstring>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/qt/dialog_keyboard.h"
@@ -131,12 +132,40 @@ void run_step(HWND dialog, const tdialog_script::tstep& step, const std::string&
   }
 }
 
+// The modal dialogs running now, the innermost last.
+std::vector<HWND>& running_dialogs() {
+  static std::vector<HWND> dialogs;
+  return dialogs;
+}
+
+// Keeps `dialog` on the running list while its modal loop runs.
+class trunning_dialog {
+ public:
+  explicit trunning_dialog(HWND dialog) { running_dialogs().push_back(dialog); }
+  ~trunning_dialog() { running_dialogs().pop_back(); }
+  trunning_dialog(const trunning_dialog&) = delete;
+  trunning_dialog& operator=(const trunning_dialog&) = delete;
+};
+
 bool dialog_ended(HWND dialog) {
   twindow_handle* record = live_record(dialog);
   return record == nullptr || !record->dialog || record->dialog->ended;
 }
 
 }  // namespace
+
+bool dialog_takes_queued_key(const MSG& msg) {
+  if (running_dialogs().empty()) return false;
+  HWND dialog = running_dialogs().back();
+  if (!IsWindow(dialog) || dialog_ended(dialog)) return false;
+  for (HWND w = msg.hwnd; w != nullptr; w = GetParent(w))
+    if (w == dialog) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
+    send_dialog_command(dialog, default_button_id(dialog), BN_CLICKED);
+  else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+    send_dialog_command(dialog, IDCANCEL, BN_CLICKED);
+  return true;
+}
 
 int default_button_id(HWND dialog) {
   twindow_handle* record = live_record(dialog);
@@ -245,6 +274,7 @@ INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLG
 
   std::size_t next_step = 0;
   bool reported = script == nullptr;  // an unscripted dialog was reported already
+  const trunning_dialog running(dialog);
   while (IsWindow(dialog) && !dialog_ended(dialog)) {
     if (interactive) {
       pump_once(true);

@@ -90,8 +90,12 @@ BOOL save_window_png(HWND window, const std::string& path) {
 COLORREF screen_pixel(HWND window, int x, int y) {
   twindow_handle* record = live_record(window);
   if (record == nullptr || !record->client) return CLR_INVALID;
-  QImage image = grab(record->client);
-  if (!image.valid(x, y)) return CLR_INVALID;
-  QColor c = image.pixelColor(x, y);
+  QWidget* client = record->client;
+  if (!client->rect().contains(x, y)) return CLR_INVALID;
+  if (!client->testAttribute(Qt::WA_WState_Polished)) client->ensurePolished();
+  // Only the one pixel is rendered: tests read many, one by one.
+  const QImage image = client->grab(QRect(x, y, 1, 1)).toImage();
+  if (!image.valid(0, 0)) return CLR_INVALID;
+  QColor c = image.pixelColor(0, 0);
   return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
 }

@@ -153,6 +153,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (record != nullptr && !record->invalid.isEmpty()) deliver_paint(msg->hwnd);
     return 0;
   }
+  if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_CHAR) &&
+      dialog_takes_queued_key(*msg))
+    return 0;
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -194,6 +194,13 @@ LRESULT edit_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT static_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT list_box_proc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam);
 
+// Keyboard messages queued for another window while a modal dialog runs were
+// typed ahead for the dialog (the keys came before it existed, behind the
+// command that opened it): Return and Escape act on the innermost running
+// dialog, other keys are dropped, as the window they name is blocked. True
+// when the message was taken so.
+bool dialog_takes_queued_key(const MSG& msg);
+
 // Reports something modal that no script covers.
 void report_unscripted(const std::string& what);
 
