@@ -9,7 +9,8 @@
 //   inverse transform of 2048 x 2048 and one display of the decoded image
 //   (target: progressive costs at most one of each per pass more).
 // The counters give the passes, so the per-pass figures can be read off;
-// BM_per_pass_side_by_side computes them from runs interleaved in one loop.
+// BM_per_pass_side_by_side computes them from runs interleaved in one loop,
+// BM_rebuild_side_by_side sets a pass's rebuild against its former way.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,8 @@
 #include "wavelet/twavelet_2d_array.h"
 #include "windows/tdecode_zerotree_window.h"
 #include "windows/twavelet_zerotree_window.h"
+#include "wavelet/worker_threads.h"
+#include "zerotree/rebuilt_pixels.h"
 #include "zerotree/zerotree_pass.h"
 
 namespace {
@@ -252,6 +256,55 @@ void BM_per_pass_side_by_side(benchmark::State& state) {
     w->respond_wm_destroy(tbench_setup::get().window);
 }
 BENCHMARK(BM_per_pass_side_by_side)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// A progressive pass's rebuild of 2048 x 2048 from the sums, two ways side by
+// side (medians): copying the sums, inverse-transforming the copy in place
+// and converting it to pixels in a sweep of its own (copy_in_place_ms),
+// against transforming the sums into the work matrix and converting each
+// row as the transform finishes it (into_ms, the decoder's way); beside the
+// plain in-place inverse transform of the allowance (in_place_ms).
+void BM_rebuild_side_by_side(benchmark::State& state) {
+  tmatrix2d sums(side, side), work(side, side);
+  timage pixels(side, side);
+  float** s = sums.get();
+  float** w = work.get();
+  std::unique_ptr<twavelet> wavelet = make_wavelet(0);
+  const auto fill = [&] {
+    for (int i = 1; i <= side; ++i)
+      for (int j = 1; j <= side; ++j) s[i][j] = static_cast<float>((i * j) % 97);
+  };
+  const auto rows_to_pixels = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) rebuilt_pixels(w[i] + 1, pixels.pixels[i] + 1, side);
+  };
+  const int min_rows = (1 << 16) / side;
+  std::vector<double> copy_in_place, into, in_place;
+  for (auto _ : state) {
+    fill();
+    copy_in_place.push_back(ms_of([&] {
+      run_block_ranges(side, block_workers(side, min_rows), [&](int first, int last, int) {
+        for (int i = first + 1; i <= last + 1; ++i) std::memcpy(w[i] + 1, s[i] + 1, side * sizeof(float));
+      });
+      twavelet_2d_array transform(w, wavelet.get(), side, side);
+      transform.inverse_transform();
+      run_block_ranges(side, block_workers(side, min_rows),
+                       [&](int first, int last, int) { rows_to_pixels(first + 1, last + 1); });
+    }));
+    fill();
+    into.push_back(ms_of([&] {
+      twavelet_2d_array transform(s, wavelet.get(), side, side);
+      transform.inverse_transform_into(w, rows_to_pixels);
+    }));
+    fill();
+    in_place.push_back(ms_of([&] {
+      twavelet_2d_array transform(s, wavelet.get(), side, side);
+      transform.inverse_transform();
+    }));
+  }
+  state.counters["copy_in_place_ms"] = median_of(copy_in_place);
+  state.counters["into_ms"] = median_of(into);
+  state.counters["in_place_ms"] = median_of(in_place);
+}
+BENCHMARK(BM_rebuild_side_by_side)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 }  // namespace
 
