@@ -49,21 +49,4 @@ class tdecode_zerotree_window : public twavelet_window {
   int show_progressive;  // rebuild and show after every pass
   int bit_plane;         // passes in the last image shown
   int bit_plane_total;   // plane total of the last file read
- private:
-  // The display hook of a run: `image` (result_image, or what becomes it at
-  // the end of the run) is shown.
-  void show_pass(const timage& image);
-  // Makes the picture shown last during a run the kept one, whole.
-  void keep_shown_picture();
-  // Draws `picture` over every pixel of the kept bitmap when that has its
-  // size (a run after a run of the same file), which keeps the same pixels
-  // as a new bitmap without freeing and mapping one per run; false when it
-  // has not, or drawing failed.
-  bool redraw_kept_bitmap(const timage& picture);
-
-  // During a run each pass is drawn only as far as the window shows it; the
-  // last one is kept whole when the run ends, or before a paint needs it
-  // (while the run lasts, the picture it points at is the run's).
-  bool running_ = false;
-  const timage* unkept_picture_ = nullptr;
 };

@@ -5,11 +5,14 @@
 #include "dialogs/input_functions.h"
 #include "framework/commands.h"
 #include "messages/message_box.h"
+#include "platform/gdi_guard.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 #include "wavelet/compression_pipeline.h"
 #include "wavelet/twavelets.h"
+#include "windows/gray_pixels.h"
 #include "windows/twave_dialog.h"
+#include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
 
 twavelet_window::twavelet_window(HWND hwnd_, tmdi_manager* manager_, const char* name)
@@ -159,26 +162,87 @@ void twavelet_window::show_result(const std::string& caption) {
   set_window_title(caption);
 }
 
-int twavelet_window::wavelet_compression(twavelet* wavelet) {
+int twavelet_window::run_pipeline(const std::function<int()>& pipeline,
+                                  const std::function<std::string()>& caption) {
   if (!prepare_source_image()) return 1;
   int done = 0;
   {
     twait_cursor wait;
-    done = ::wavelet_compression(*source_image, *wavelet, compression_percent, *result_image);
+    done = pipeline();
   }
   // A refusal (an extension too large for a matrix, no memory) was told;
   // the picture and the caption stay.
-  if (done) show_result(compression_caption(wavelet_name, compression_percent, file_name.c_str()));
+  if (done) show_result(caption());
   return 1;
 }
 
+int twavelet_window::wavelet_compression(twavelet* wavelet) {
+  return run_pipeline(
+      [&] { return ::wavelet_compression(*source_image, *wavelet, compression_percent, *result_image); },
+      [&] { return compression_caption(wavelet_name, compression_percent, file_name.c_str()); });
+}
+
 int twavelet_window::wavelet_transform(twavelet* wavelet) {
-  if (!prepare_source_image()) return 1;
-  int done = 0;
+  return run_pipeline(
+      [&] { return ::wavelet_transform(*source_image, *wavelet, threshold_percent, *result_image); },
+      [&] { return transform_caption(wavelet_name, threshold_percent, file_name.c_str()); });
+}
+
+int twavelet_window::show_gray_image_with_margin(timage* image, const std::function<void()>& draw_margin) {
+  constexpr const char* palette_caption = "korzwin";
+  if (image == nullptr || image->rows == 0 || image->gray_levels <= 0) return 0;
+  if (graph_setup(&graph_window) == 0) return 0;
+  clear_around_picture(&graph_window, image->cols, image->rows);
+  if (!gray_palette) make_grayscale_palette();
+  tgdi_object palette(gray_palette ? CreatePalette(gray_palette.get()) : nullptr);
+  if (!palette) message_puts(4, palette_caption, "CreatePalette failed!");
   {
-    twait_cursor wait;
-    done = ::wavelet_transform(*source_image, *wavelet, threshold_percent, *result_image);
+    tpalette_guard select(graph_window.hdc, static_cast<HPALETTE>(palette.get()));
+    if (palette) {
+      if (!select.selected()) message_puts(4, palette_caption, "SelectPalette failed!");
+      else RealizePalette(graph_window.hdc);
+    }
+    draw_margin();
+    put_visible_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image,
+                           graph_window.client_rect);
+    // The whole picture is kept, also where it reaches past the window (the
+    // margin with its header is not part of it); during a run only the last.
+    if (running_) unkept_picture_ = image;
+    else keep_gray_image(*image);
   }
-  if (done) show_result(transform_caption(wavelet_name, threshold_percent, file_name.c_str()));
+  release_dc(&graph_window);
+  if (stretch) InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
+}
+
+void twavelet_window::keep_shown_picture() {
+  if (unkept_picture_ == nullptr) return;
+  const timage* picture = unkept_picture_;
+  unkept_picture_ = nullptr;
+  const bool held = graph_window.hdc != nullptr;
+  if (!held && set_dc_and_mode(&graph_window) == 0) return;
+  if (!redraw_kept_bitmap(*picture)) keep_gray_image(*picture);
+  if (!held) release_dc(&graph_window);
+}
+
+bool twavelet_window::redraw_kept_bitmap(const timage& picture) {
+  BITMAP shape{};
+  if (hbitmap == nullptr || GetObject(hbitmap, sizeof shape, &shape) == 0) return false;
+  if (shape.bmWidth != picture.cols || shape.bmHeight != picture.rows) return false;
+  HDC memory = CreateCompatibleDC(graph_window.hdc);
+  if (memory == nullptr) return false;
+  bool drawn = false;
+  {
+    tselect_guard select(memory, hbitmap);
+    drawn = select.selected() && put_gray_image(memory, 0, 0, picture);
+  }
+  DeleteDC(memory);
+  return drawn;
+}
+
+void twavelet_window::show_pass(const timage& image) {
+  current_image = result_image.get();
+  // The run may hand over its own copy of what becomes result_image at its
+  // end; drawing only reads it.
+  show_gray_image(const_cast<timage*>(&image));
 }

@@ -9,6 +9,7 @@
 //
 // A BMP that cannot be read takes the window away again.
 
+#include <functional>
 #include <memory>
 
 #include "wavelet/twavelet.h"
@@ -60,4 +61,31 @@ class twavelet_window : public timg_window {
   void drop_wavelets();
   // After a pipeline: show the result and set the caption.
   void show_result(const std::string& caption);
+  // What wavelet_compression and wavelet_transform share: `pipeline` (from
+  // source_image into result_image; 1 when done) under the wait cursor, then
+  // show_result with `caption`. A refusal (an extension too large for a
+  // matrix, no memory) was told; the picture and the caption stay. 1.
+  int run_pipeline(const std::function<int()>& pipeline, const std::function<std::string()>& caption);
+
+  // The zerotree windows' show_gray_image: the margin around the picture
+  // cleared and `draw_margin` drawn into it through the gray palette, then
+  // `image` at the top-left of plot_rect as far as the window shows it; 1, or
+  // 0 when the image is empty or no context can be had.
+  int show_gray_image_with_margin(timage* image, const std::function<void()>& draw_margin);
+  // The display hook of a zerotree run: `image` (result_image, or what
+  // becomes it at the end of the run) is shown.
+  void show_pass(const timage& image);
+  // Makes the picture shown last during a run the kept one, whole.
+  void keep_shown_picture();
+  // Draws `picture` over every pixel of the kept bitmap when that has its
+  // size (a run after a run of the same size), which keeps the same pixels
+  // as a new bitmap without freeing and mapping one per run; false when it
+  // has not, or drawing failed.
+  bool redraw_kept_bitmap(const timage& picture);
+
+  // During a zerotree run each pass is drawn only as far as the window shows
+  // it; the last one is kept whole when the run ends, or before a paint needs
+  // it (while the run lasts, the picture it points at is the run's).
+  bool running_ = false;
+  const timage* unkept_picture_ = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "framework/commands.h"
 #include "framework/mdi_manager.h"
 #include "messages/message_box.h"
-#include "platform/gdi_guard.h"
 #include "platform/win_gdi.h"
 #include "platform/win_user.h"
 #include "plot/graph_primitives.h"
@@ -18,18 +17,10 @@
 #include "windows/bit_plane_header.h"
 #include "windows/encoding_figures.h"
 #include "windows/rate_distortion_plot.h"
-#include "windows/gray_pixels.h"
-#include "windows/visible_gray_image.h"
 #include "windows/wait_cursor.h"
 #include "zerotree/bit_planes.h"
 #include "zerotree/koz_header.h"
 #include "zerotree/zerotree_encoding.h"
-
-namespace {
-
-constexpr const char* palette_caption = "korzwin";
-
-}  // namespace
 
 twavelet_zerotree_window::twavelet_zerotree_window(HWND hwnd_, tmdi_manager* manager_, const char* name)
     : twavelet_window(hwnd_, manager_, name),
@@ -95,33 +86,12 @@ int twavelet_zerotree_window::respond_wm_destroy(HWND hwnd_) {
 }
 
 int twavelet_zerotree_window::show_gray_image(timage* image) {
-  if (image == nullptr || image->rows == 0 || image->gray_levels <= 0) return 0;
-  if (graph_setup(&graph_window) == 0) return 0;
-  clear_around_picture(&graph_window, image->cols, image->rows);
-  if (!gray_palette) make_grayscale_palette();
-  tgdi_object palette(gray_palette ? CreatePalette(gray_palette.get()) : nullptr);
-  if (!palette) message_puts(4, palette_caption, "CreatePalette failed!");
-  {
-    tpalette_guard select(graph_window.hdc, static_cast<HPALETTE>(palette.get()));
-    if (palette) {
-      if (!select.selected()) message_puts(4, palette_caption, "SelectPalette failed!");
-      else RealizePalette(graph_window.hdc);
-    }
-    if (show_legend) {
-      draw_bit_plane_status(&graph_window, setup_rec.text_color, bit_plane, bit_plane_total);
-      draw_map_legend(&graph_window, setup_rec.text_color, gray_step);
-      if (file_bytes >= 0) draw_encoding_figures(&graph_window, setup_rec.text_color, file_bytes, source_pixels());
-    }
-    put_visible_gray_image(graph_window.hdc, graph_window.plot_rect.left, graph_window.plot_rect.top, *image,
-                           graph_window.client_rect);
-    // The whole picture is kept, also where it reaches past the window (the
-    // margin with its header is not part of it); during a run only the last.
-    if (running_) unkept_picture_ = image;
-    else keep_gray_image(*image);
-  }
-  release_dc(&graph_window);
-  if (stretch) InvalidateRect(hwnd, nullptr, TRUE);
-  return 1;
+  return show_gray_image_with_margin(image, [this] {
+    if (!show_legend) return;
+    draw_bit_plane_status(&graph_window, setup_rec.text_color, bit_plane, bit_plane_total);
+    draw_map_legend(&graph_window, setup_rec.text_color, gray_step);
+    if (file_bytes >= 0) draw_encoding_figures(&graph_window, setup_rec.text_color, file_bytes, source_pixels());
+  });
 }
 
 int twavelet_zerotree_window::get_wavelet_compressed_image() {
@@ -221,19 +191,3 @@ int twavelet_zerotree_window::get_max_bit_plane() {
   return 1;
 }
 
-void twavelet_zerotree_window::keep_shown_picture() {
-  if (unkept_picture_ == nullptr) return;
-  const timage* picture = unkept_picture_;
-  unkept_picture_ = nullptr;
-  const bool held = graph_window.hdc != nullptr;
-  if (!held && set_dc_and_mode(&graph_window) == 0) return;
-  keep_gray_image(*picture);
-  if (!held) release_dc(&graph_window);
-}
-
-void twavelet_zerotree_window::show_pass(const timage& image) {
-  current_image = result_image.get();
-  // The run may hand over its own copy of what becomes result_image at its
-  // end; drawing only reads it.
-  show_gray_image(const_cast<timage*>(&image));
-}

@@ -63,18 +63,7 @@ class twavelet_zerotree_window : public twavelet_window {
   long long file_bytes;  // size of the file the last run wrote; -1 when there is none
 
  private:
-  // The display hook of a run: `image` (result_image, or what becomes it at
-  // the end of the run) is shown.
-  void show_pass(const timage& image);
-  // Makes the picture shown last during a run the kept one, whole.
-  void keep_shown_picture();
   long long source_pixels() const;
-
-  // During a run each pass is drawn only as far as the window shows it; the
-  // last one is kept whole when the run ends, or before a paint needs it
-  // (while the run lasts, the picture it points at is the run's).
-  bool running_ = false;
-  const timage* unkept_picture_ = nullptr;
   // What the last run that wrote its file was run with.
   bool encoded_ = false;
   tzerotree_encoder_settings encoded_settings_;

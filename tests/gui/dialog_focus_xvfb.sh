@@ -13,53 +13,11 @@ program=$1
 pictures=$2
 rounds=${3:-10}
 mkdir -p "$pictures"
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "dialog focus test: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$pictures/dialog_focus_failure.png" 2>/dev/null || true
-  echo "dialog focus test: kor-system's output:" >&2
-  cat "$work/app.log" >&2 || true
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY"
-if xdotool search --name '^(About KOR|KOR System)$' >/dev/null 2>&1; then
-  fail "the display $DISPLAY already shows a KOR window: not our server"
-fi
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+fail_prefix="dialog focus test"
+failure_shot=dialog_focus_failure
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start
+expect_no_kor_window
 
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
 # Waits up to $2 tenths of a second for the About box to be shown ($1 = 1) or gone ($1 = 0).
@@ -94,15 +52,6 @@ for round in $(seq "$rounds"); do
 done
 
 xdotool key alt+f q
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "kor-system did not end after Quit"
-set +e
-wait "$app_pid"
-code=$?
-set -e
-app_pid=""
-[ "$code" -eq 0 ] || fail "kor-system ended with $code"
+wait_for_app_exit || fail "kor-system did not end after Quit"
+[ "$app_code" -eq 0 ] || fail "kor-system ended with $app_code"
 echo "dialog focus test: the About box took every Return typed as it appeared ($rounds rounds typed ahead)"

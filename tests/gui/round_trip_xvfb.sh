@@ -20,69 +20,10 @@ find_picture=$3
 pictures=$4
 image=$5
 mkdir -p "$pictures"
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "round trip: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$pictures/round_trip_failure.png" 2>/dev/null || true
-  if [ -n "$app_pid" ]; then
-    kill -0 "$app_pid" 2>/dev/null && echo "round trip: kor-system is still running" >&2
-    echo "round trip: kor-system's output:" >&2
-    cat "$work/app.log" >&2 || true
-  fi
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-
-shot() { import -window root "$pictures/$1.png"; }
-
-# Waits (up to 20 s) for a visible window whose title is exactly $1; prints its id.
-wait_for_window() {
-  for _ in $(seq 200); do
-    local id
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || fail "kor-system ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no window \"$1\" appeared"
-}
+fail_prefix="round trip"
+failure_shot=round_trip_failure
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start
 
 # Waits until no visible window is titled exactly $1.
 wait_gone() {
@@ -225,15 +166,6 @@ where=$(find_on_screen round_trip_subtraction "$image" "$work/decoded.bmp")
 echo "round trip: the difference picture is on the screen at $where"
 
 menu f q
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "kor-system did not end after Quit"
-set +e
-wait "$app_pid"
-code=$?
-set -e
-app_pid=""
-[ "$code" -eq 0 ] || fail "kor-system ended with $code"
+wait_for_app_exit || fail "kor-system did not end after Quit"
+[ "$app_code" -eq 0 ] || fail "kor-system ended with $app_code"
 echo "round trip: encoded, decoded and subtracted through the menus and dialogs; pictures in $pictures"

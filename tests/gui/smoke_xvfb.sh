@@ -14,85 +14,11 @@ program=$1
 pictures=$2
 image=$3
 mkdir -p "$pictures"
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true  # the next run may want its display number
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "smoke test: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$pictures/smoke_failure.png" 2>/dev/null || true
-  if [ -n "$app_pid" ]; then
-    if kill -0 "$app_pid" 2>/dev/null; then
-      echo "smoke test: kor-system is still running" >&2
-    else
-      set +e
-      wait "$app_pid"
-      echo "smoke test: kor-system had ended with $?" >&2
-      set -e
-    fi
-    echo "smoke test: kor-system's output:" >&2
-    cat "$work/app.log" >&2 || true
-  fi
-  exit 1
-}
-
-# A display number nobody uses, chosen by the server itself. Without
-# -noreset the server resets whenever its last client leaves (every xdotool
-# call before the program is connected), and a connection that arrives during
-# the reset fails.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
-# A window manager, as on a desktop: frames with title bars around the windows.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-# A fresh server shows none of our windows; if it does, the display is shared.
-if xdotool search --name '^(About KOR|KOR System)$' >/dev/null 2>&1; then
-  fail "the display $DISPLAY already shows a KOR window: not our server"
-fi
-
-shot() { import -window root "$pictures/$1.png"; }
-
-# Waits (up to 20 s) for a visible window whose title is exactly $1; prints its id.
-wait_for_window() {
-  for _ in $(seq 200); do
-    local id
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || fail "kor-system ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no window \"$1\" appeared"
-}
+fail_prefix="smoke test"
+failure_shot=smoke_failure
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start
+expect_no_kor_window
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -166,18 +92,9 @@ gray=$(count_colour smoke_gray_image 7F7F7F)
 xdotool key --window "$frame" alt+f 2>/dev/null || true
 sleep 0.5
 xdotool key q 2>/dev/null || true
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
+if ! wait_for_app_exit; then
   shot smoke_not_ended
   fail "kor-system did not end after Quit"
 fi
-set +e
-wait "$app_pid"
-code=$?
-set -e
-app_pid=""
-[ "$code" -eq 0 ] || fail "kor-system ended with $code: $(cat "$work/app.log")"
+[ "$app_code" -eq 0 ] || fail "kor-system ended with $app_code"
 echo "smoke test: About box, frame, image window through the file dialog, its gray image and Quit fine; pictures in $pictures"

@@ -24,10 +24,7 @@ class encoder_reports : public twindow_test {
     start({mdi_kinds[zerotree_encoder_kind], mdi_kinds[wavelet_plot_kind]});
   }
   twavelet_zerotree_window* open(const std::string& name) {
-    hwnd = open_window(CM_OPEN_ZEROTREE_ENCODER, testdata_path(name));
-    if (hwnd == nullptr) return nullptr;
-    size_client(hwnd, 700, 600);
-    return child_object<twavelet_zerotree_window>(0, hwnd);
+    return open_sized<twavelet_zerotree_window>(CM_OPEN_ZEROTREE_ENCODER, testdata_path(name), &hwnd);
   }
   void set_cap(int cap) {
     user.expect_dialog("INPUT_DIALOG").set_text(200, std::to_string(cap)).press(IDOK);

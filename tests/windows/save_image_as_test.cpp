@@ -89,12 +89,7 @@ TEST_F(save_image, gray_image_is_written_as_kor_gray_writes_it_and_as_the_window
   levels_of(saved, levels);
   ASSERT_EQ(levels.rows, 240);
   ASSERT_EQ(levels.cols, 320);
-  timg_window* w = child_object<timg_window>(0, hwnd);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, w->hbitmap);
-  EXPECT_TRUE(shows_levels(dc, 0, 0, levels));
-  SelectObject(dc, previous);
-  DeleteDC(dc);
+  EXPECT_TRUE(kept_shows(child_object<timg_window>(0, hwnd), levels));
   EXPECT_TRUE(user.boxes().shown().empty());
 }
 

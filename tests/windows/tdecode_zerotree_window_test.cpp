@@ -22,11 +22,7 @@ class decoder_window : public twindow_test {
     start({noting_decoder_kind()});
   }
   tdecode_zerotree_window* open(const std::string& path, HWND* hwnd_out = nullptr) {
-    HWND hwnd = open_window(CM_OPEN_ZEROTREE_DECODER, path);
-    if (hwnd_out != nullptr) *hwnd_out = hwnd;
-    if (hwnd == nullptr) return nullptr;
-    size_client(hwnd, 700, 600);
-    return child_object<tdecode_zerotree_window>(0, hwnd);
+    return open_sized<tdecode_zerotree_window>(CM_OPEN_ZEROTREE_DECODER, path, hwnd_out);
   }
   // `kor encode` of a test image into dir/name with the extra arguments.
   std::string encoded(const std::string& image, const std::string& name,
@@ -50,14 +46,6 @@ class decoder_window : public twindow_test {
         if (a.pixels[i][j] != b.pixels[i][j])
           return ::testing::AssertionFailure() << "pixel (" << i << ", " << j << ")";
     return ::testing::AssertionSuccess();
-  }
-  static ::testing::AssertionResult kept_shows_whole(tdecode_zerotree_window* w, const timage& expected) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, w->hbitmap);
-    ::testing::AssertionResult shown = shows_levels(dc, 0, 0, expected);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return shown;
   }
   bool progressive_checked() {
     return (GetMenuState(managers[0]->hmenu, CM_PROGRESSIVE_DECODING, MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -278,5 +266,5 @@ TEST_F(decoder_window, a_picture_of_any_size_is_decoded_at_its_own_size) {
   EXPECT_TRUE(same_pixels(*w->result_image, expected));
   ASSERT_FALSE(displays().empty());
   EXPECT_TRUE(drew(displays().back(), expected));
-  EXPECT_TRUE(kept_shows_whole(w, expected));
+  EXPECT_TRUE(kept_shows(w, expected));
 }

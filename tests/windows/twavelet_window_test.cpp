@@ -23,20 +23,7 @@ class wavelet_window : public twindow_test {
     start({mdi_kinds[wavelet_kind]});
   }
   twavelet_window* open(const std::string& name, HWND* hwnd_out = nullptr) {
-    HWND hwnd = open_window(CM_OPEN_WAVELET, testdata_path(name));
-    if (hwnd_out != nullptr) *hwnd_out = hwnd;
-    if (hwnd == nullptr) return nullptr;
-    size_client(hwnd, 700, 600);
-    return child_object<twavelet_window>(0, hwnd);
-  }
-  // The kept picture shows `expected` whole.
-  static ::testing::AssertionResult kept_shows(twavelet_window* w, const timage& expected) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, w->hbitmap);
-    ::testing::AssertionResult shown = shows_levels(dc, 0, 0, expected);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return shown;
+    return open_sized<twavelet_window>(CM_OPEN_WAVELET, testdata_path(name), hwnd_out);
   }
 };
 

@@ -23,11 +23,7 @@ class encoder_window : public twindow_test {
     start({noting_encoder_kind()});
   }
   twavelet_zerotree_window* open(const std::string& name, HWND* hwnd_out = nullptr) {
-    HWND hwnd = open_window(CM_OPEN_ZEROTREE_ENCODER, testdata_path(name));
-    if (hwnd_out != nullptr) *hwnd_out = hwnd;
-    if (hwnd == nullptr) return nullptr;
-    size_client(hwnd, 700, 600);
-    return child_object<twavelet_zerotree_window>(0, hwnd);
+    return open_sized<twavelet_zerotree_window>(CM_OPEN_ZEROTREE_ENCODER, testdata_path(name), hwnd_out);
   }
   // Scripts the boxes of one encoding without decimation, with the first
   // report's text when given.
@@ -42,14 +38,6 @@ class encoder_window : public twindow_test {
   }
   bool bit_planes_checked() {
     return (GetMenuState(managers[0]->hmenu, CM_SHOW_BIT_PLANES, MF_BYCOMMAND) & MF_CHECKED) != 0;
-  }
-  static ::testing::AssertionResult kept_shows(twavelet_zerotree_window* w, const timage& expected) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, w->hbitmap);
-    ::testing::AssertionResult shown = shows_levels(dc, 0, 0, expected);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return shown;
   }
 };
 

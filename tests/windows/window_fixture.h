@@ -109,6 +109,18 @@ class twindow_test : public tgui_test {
     command(id);
     return client_children() > before ? active() : nullptr;
   }
+  // Opens a window of the kind at index 0 with the command `id` (the user
+  // typing `path`), gives it a 700 x 600 client area and returns its object;
+  // null when the window went away again. `hwnd_out`, when given, receives
+  // the window.
+  template <class twindow_class>
+  twindow_class* open_sized(UINT id, const std::string& path, HWND* hwnd_out = nullptr) {
+    HWND hwnd = open_window(id, path);
+    if (hwnd_out != nullptr) *hwnd_out = hwnd;
+    if (hwnd == nullptr) return nullptr;
+    size_client(hwnd, 700, 600);
+    return child_object<twindow_class>(0, hwnd);
+  }
   // Gives `window` a client area of width x height.
   static void size_client(HWND window, int width, int height) {
     RECT outer{}, inner{};
@@ -141,6 +153,17 @@ class twindow_test : public tgui_test {
       }
     }
     return ::testing::AssertionSuccess();
+  }
+
+  // The kept picture of `window` shows `expected` whole, from its top-left.
+  template <class twindow_class>
+  static ::testing::AssertionResult kept_shows(const twindow_class* window, const timage& expected) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, window->hbitmap);
+    ::testing::AssertionResult shown = shows_levels(dc, 0, 0, expected);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return shown;
   }
 
   // Invalidates the whole client area and lets the paint happen.
