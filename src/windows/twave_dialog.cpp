@@ -23,25 +23,16 @@ int twave_dialog::respond_wm_initdialog() {
   return tdialog::respond_wm_initdialog();
 }
 
-int twave_dialog::respond_wm_command(WPARAM wparam, LPARAM) {
-  switch (LOWORD(wparam)) {
-    case IDOK: {
-      haar_checked = IsDlgButtonChecked(hwnd, haar_wavelet_button) == BST_CHECKED ? 1 : 0;
-      daub4_checked = IsDlgButtonChecked(hwnd, daub4_wavelet_button) == BST_CHECKED ? 1 : 0;
-      daub6_checked = IsDlgButtonChecked(hwnd, daub6_wavelet_button) == BST_CHECKED ? 1 : 0;
-      const int checks[3] = {haar_checked, daub4_checked, daub6_checked};
-      wavelet_type = wavelet_type_from_checks(checks, wavelet_type);
-      result = 1;
-      EndDialog(hwnd, 1);
-      return 1;
-    }
-    case IDCANCEL:
-      result = 0;
-      EndDialog(hwnd, 0);
-      return 0;
-    default:
-      return 0;
+int twave_dialog::respond_wm_command(WPARAM wparam, LPARAM lparam) {
+  if (LOWORD(wparam) == IDOK) {
+    haar_checked = IsDlgButtonChecked(hwnd, haar_wavelet_button) == BST_CHECKED ? 1 : 0;
+    daub4_checked = IsDlgButtonChecked(hwnd, daub4_wavelet_button) == BST_CHECKED ? 1 : 0;
+    daub6_checked = IsDlgButtonChecked(hwnd, daub6_wavelet_button) == BST_CHECKED ? 1 : 0;
+    const int checks[3] = {haar_checked, daub4_checked, daub6_checked};
+    wavelet_type = wavelet_type_from_checks(checks, wavelet_type);
   }
+  // OK and Cancel end the dialog as every dialog's do.
+  return tdialog::respond_wm_command(wparam, lparam);
 }
 
 int twave_dialog::exec_dialog() { return run_modal(this_wave_dialog, twave_dialog_proc); }
